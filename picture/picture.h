@@ -1,0 +1,37 @@
+// The picture window (Form2) as the rest of the program sees it: the redraw,
+// the main-window commands that act on the picture, and the hint label.
+// Everything runs on the user-interface thread.
+#pragma once
+
+class QWidget;
+
+namespace plometa::picture {
+
+// Redraws the whole picture from Cells; nothing while ShowWindowOfPicture is
+// unchecked.  The Qt window system's DrawPicture() lands here.
+void DrawPicture();
+
+// Main-window menu commands that belong to the picture window.
+void ShowWindowOfPicture_Click();  // F4: show or hide the window
+void ClearPicture_Click();
+void DrawKresty_Click();   // F5
+void DrawGrid_Click();     // F6
+void UsualColor_Click();   // F7
+void BlackColor_Click();   // F8
+void UsuallBack_Click();
+void WhiteBack_Click();
+void ShowLabel_Click();    // show or hide the hint label
+
+// Hides the hint label and unchecks ShowLabel (the Start command, loading a
+// puzzle); moveToCorner also moves it to top 10, left 10.
+void HideHintLabel(bool moveToCorner);
+
+// The open-file window hides the picture window while it is shown and brings
+// it back on cancel, without touching ShowWindowOfPicture or the saved size.
+void HideForOpenFile();
+void ShowAfterOpenFile();
+
+// The window itself, created afresh when it was closed (for tests).
+QWidget* Form2();
+
+}  // namespace plometa::picture

@@ -1,0 +1,1 @@
+#include "solver/line_solver.h"

@@ -1,0 +1,55 @@
+// A solve run: the initial rules, the pass loop over rows and columns, the
+// line solver and the progress check that ends a run.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model.h"
+
+namespace plometa {
+
+// How a run ended, for callers that want to know (the windows do not: they
+// read the labels and menus the run leaves behind).
+enum class RunEnding {
+    Refused,  // the pass loop refused to start (solved, or a run in progress)
+    Solved,
+    NoMoves,
+    Stopped,
+    Failed,   // a line admits no arrangement of its clues
+};
+
+enum class Sweep { Rows, Columns };
+
+struct RunReport {
+    RunEnding ending = RunEnding::Refused;
+    Sweep sweep = Sweep::Rows;      // with Failed: where the error was found
+    i16 line = 0;                   // with Failed: the row or column number
+    std::int64_t progressChecks = 0;  // calls of the progress check in this run
+};
+
+// Observes a run without taking part in it (the command-line solver's trace).
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    // The line solver has returned from a line (finished, skipped, stopped or
+    // failed); the line's cells are as it left them.
+    virtual void LineSolved(Sweep sweep, int line) = 0;
+};
+void InstallRunObserver(RunObserver* observer);
+
+// Starts a run from the cells as they stand: the three initial rules, the
+// pass loop, and the redraw of the picture.
+RunReport StartSolving();
+
+// The pass loop alone (StartSolving calls it after the initial rules).
+RunReport SolveByLines();
+
+// The progress check: called by the pass loop for every line it visits.
+void CheckPassProgress();
+
+// The initial rules; each changes Cells and nothing else.
+void FillOverlaps();
+void FillExactLines();
+void FillFromEdges();
+
+}  // namespace plometa
