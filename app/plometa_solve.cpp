@@ -1,1 +1,190 @@
-int main() { return 0; }
+// plometa-solve: the headless solver.  Loads the built-in puzzle or a CWD
+// file, runs the same engine as the windowed program, and prints what the
+// run did: its outcome, the passes, the progress checks, every message box
+// the windows would have shown, and the grid.
+//
+//   plometa-solve [--initial-rules] [--trace] [FILE]
+//
+// Exit status: 0 solved; 1 any other ending (and --initial-rules); 2 a read
+// error or unusable arguments.  Ctrl+C stops a run at its next event point,
+// as the stop command of the windowed program does.
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/builtin_puzzle.h"
+#include "input/cwd_reader.h"
+#include "model/memory_window_system.h"
+#include "model/model.h"
+#include "solver/solver.h"
+
+namespace {
+
+using namespace plometa;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// The window system of the command line: the events it processes are the
+// interrupt signals, which ask the run to stop.
+class CommandLineWindowSystem : public MemoryWindowSystem {
+public:
+    void ProcessEvents() override {
+        if (interrupted != 0) Model.StopRequested = True;
+    }
+    std::string TimeOfDay() override {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        char text[64];
+        if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, "%X", &local) == 0) {
+            return "?";
+        }
+        return text;
+    }
+};
+
+// Remembers every line handed to the line solver, with its cells as the
+// solver left them.
+class TraceRecorder : public RunObserver {
+public:
+    void LineSolved(Sweep sweep, int line) override {
+        std::string text = sweep == Sweep::Rows ? "row " : "column ";
+        text += std::to_string(line);
+        text += ": ";
+        const int length = sweep == Sweep::Rows ? Model.ColCount : Model.RowCount;
+        for (int p = 1; p <= length; ++p) {
+            text += CellChar(sweep == Sweep::Rows ? Model.Cells(p, line) : Model.Cells(line, p));
+        }
+        lines.push_back(std::move(text));
+    }
+    static char CellChar(i16 cell) { return cell == Filled ? '#' : cell == Crossed ? 'x' : '.'; }
+
+    std::vector<std::string> lines;
+};
+
+struct Options {
+    bool initialRules = false;
+    bool trace = false;
+    std::optional<std::string> file;
+};
+
+constexpr const char* Usage = "usage: plometa-solve [--initial-rules] [--trace] [FILE]\n";
+
+std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
+    Options options;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--initial-rules") {
+            options.initialRules = true;
+        } else if (!optionsEnded && arg == "--trace") {
+            options.trace = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            help = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "plometa-solve: unknown option %s\n", argv[i]);
+            return std::nullopt;
+        } else if (options.file) {
+            std::fprintf(stderr, "plometa-solve: only one puzzle file may be given\n");
+            return std::nullopt;
+        } else {
+            options.file = std::string(arg);
+        }
+    }
+    return options;
+}
+
+void PrintMessages(const MemoryWindowSystem& ws) {
+    std::printf("messages\n");
+    for (const auto& m : ws.messages) std::printf("%s | %s\n", m.title.c_str(), m.text.c_str());
+}
+
+void PrintGrid() {
+    std::printf("grid\n");
+    std::string row;
+    for (int r = 1; r <= Model.RowCount; ++r) {
+        row.clear();
+        for (int c = 1; c <= Model.ColCount; ++c) row += TraceRecorder::CellChar(Model.Cells(c, r));
+        std::printf("%s\n", row.c_str());
+    }
+}
+
+std::string OutcomeText(const RunReport& report) {
+    switch (report.ending) {
+        case RunEnding::Solved:
+            return "solved";
+        case RunEnding::NoMoves:
+            return "no-moves";
+        case RunEnding::Failed:
+            return (report.sweep == Sweep::Rows ? "error row " : "error column ") +
+                   std::to_string(report.line);
+        case RunEnding::Stopped:
+        case RunEnding::Refused:
+            break;
+    }
+    return "stopped";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool help = false;
+    const std::optional<Options> options = ParseArguments(argc, argv, help);
+    if (help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (!options) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+
+    CommandLineWindowSystem ws;
+    InstallWindowSystem(&ws);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    // As at the windowed program's start: no run active.
+    Model.StopRequested = True;
+    Model.IdlePasses = 0;
+    if (options->file) {
+        if (!ReadCwdFile(*options->file, ReaderWording::StartUp)) {
+            std::printf("read-error\npasses 0\ncalls 0\n");
+            PrintMessages(ws);
+            return 2;
+        }
+    } else {
+        LoadBuiltInPuzzle();
+    }
+
+    if (options->initialRules) {
+        FillOverlaps();
+        FillExactLines();
+        FillFromEdges();
+        std::printf("initial-rules\npasses 0\ncalls 0\n");
+        PrintMessages(ws);
+        PrintGrid();
+        return 1;
+    }
+
+    TraceRecorder trace;
+    if (options->trace) InstallRunObserver(&trace);
+    const RunReport report = StartSolving();
+    InstallRunObserver(nullptr);
+
+    std::printf("%s\npasses %d\ncalls %lld\n", OutcomeText(report).c_str(), static_cast<int>(Model.PassCount),
+                static_cast<long long>(report.progressChecks));
+    for (const auto& line : trace.lines) std::printf("%s\n", line.c_str());
+    PrintMessages(ws);
+    PrintGrid();
+    InstallWindowSystem(nullptr);
+    return report.ending == RunEnding::Solved ? 0 : 1;
+}

@@ -14,14 +14,22 @@ using i16 = std::int16_t;
 constexpr i16 True = -1;  // flags hold -1 for True and 0 for False
 constexpr i16 False = 0;
 
-constexpr int MaxLines = 100;      // rows or columns of the largest puzzle
-constexpr int MaxSlots = 30;       // clue slots of one line
-constexpr int MaxFileClues = 28;   // clues one line of a CWD file may hold
+constexpr int MaxLines = 100;     // rows or columns of the largest puzzle
+constexpr int MaxSlots = 30;      // clue slots of one line
+constexpr int MaxFileClues = 28;  // clues one line of a CWD file may hold
 
 // Cell states.
 constexpr i16 Unknown = 0;
 constexpr i16 Filled = 1;
 constexpr i16 Crossed = 2;
+
+// Result codes the progress check leaves for the pass loop in SolveOutcome.
+constexpr i16 SolveOutcomeNone = 0;
+constexpr i16 SolveOutcomeNoMoves = 1;
+constexpr i16 SolveOutcomeSolved = 2;
+// Every cell decided with the right counts, but a line contradicts its clues;
+// the error message naming that line has been shown.
+constexpr i16 SolveOutcomeContradiction = 3;
 
 // A table addressed (i, j) with 1 <= i <= N1 and 1 <= j <= N2.  Index 0 is
 // allocated too, so that code written with 1-based loops can look one place
@@ -63,13 +71,13 @@ using CellList = Table1<MaxLines>;
 
 // The working set of the block-start search for one sweep (rows or columns).
 struct StartWorkingSet {
-    StartTable Starts;       // candidate starts of each block, ascending
-    StartTable StartsKept;   // Starts with every start rejected by probing set to 0
-    StartTable StartsWork;   // per-probe copy of Starts, narrowed around the probe
-    StartTable StartsOther;  // the other blocks' narrowed lists, renumbered
-    CoverTable CoverLengths; // per filled cell: lengths of the blocks that cover it
-    SlotList OtherLengths;   // lengths of the other blocks
-    SlotList OtherStarts;    // start chosen for each of them (0 = none)
+    StartTable Starts;        // candidate starts of each block, ascending
+    StartTable StartsKept;    // Starts with every start rejected by probing set to 0
+    StartTable StartsWork;    // per-probe copy of Starts, narrowed around the probe
+    StartTable StartsOther;   // the other blocks' narrowed lists, renumbered
+    CoverTable CoverLengths;  // per filled cell: lengths of the blocks that cover it
+    SlotList OtherLengths;    // lengths of the other blocks
+    SlotList OtherStarts;     // start chosen for each of them (0 = none)
 };
 
 struct PuzzleModel {
@@ -90,7 +98,7 @@ struct PuzzleModel {
     i16 CrossedCount = 0;
     i16 PrevFilledCount = 0;
     i16 PrevCrossedCount = 0;
-    i16 SolveOutcome = 0;
+    i16 SolveOutcome = 0;  // see the SolveOutcome... constants
 
     // Picture-window geometry (twips), recomputed by every user of it.
     i16 CellHeight = 0;

@@ -66,9 +66,13 @@ void MemoryWindowSystem::SetCaption(Label label, std::string_view text) {
     captions_[static_cast<int>(label)] = std::string(text);
 }
 std::string MemoryWindowSystem::Caption(Label label) const { return captions_[static_cast<int>(label)]; }
-void MemoryWindowSystem::SetEnabled(MenuItem item, bool enabled) { enabled_[static_cast<int>(item)] = enabled; }
+void MemoryWindowSystem::SetEnabled(MenuItem item, bool enabled) {
+    enabled_[static_cast<int>(item)] = enabled;
+}
 bool MemoryWindowSystem::Enabled(MenuItem item) const { return enabled_[static_cast<int>(item)]; }
-void MemoryWindowSystem::SetChecked(MenuItem item, bool checked) { checked_[static_cast<int>(item)] = checked; }
+void MemoryWindowSystem::SetChecked(MenuItem item, bool checked) {
+    checked_[static_cast<int>(item)] = checked;
+}
 bool MemoryWindowSystem::Checked(MenuItem item) const { return checked_[static_cast<int>(item)]; }
 
 void MemoryWindowSystem::ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) {

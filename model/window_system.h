@@ -13,18 +13,18 @@ namespace plometa {
 
 // The value labels of the main window that the program writes or reads.
 enum class Label {
-    Label2,  // puzzle name
-    Label4,  // line being examined
-    Label6,  // passes made
-    Label8,  // time the current line was begun
-    Label10, // stop ordered ("Да"/"Нет")
-    Label12, // time the Start button was pressed
-    Label14, // cell count and grid size
-    Label16, // filled cells so far
-    Label18, // crossed cells so far
-    Label20, // solving finished ("Да"/"Нет")
-    Label21, // block-start search: pivot block
-    Label22, // block-start search: start of the pivot block
+    Label2,   // puzzle name
+    Label4,   // line being examined
+    Label6,   // passes made
+    Label8,   // time the current line was begun
+    Label10,  // stop ordered ("Да"/"Нет")
+    Label12,  // time the Start button was pressed
+    Label14,  // cell count and grid size
+    Label16,  // filled cells so far
+    Label18,  // crossed cells so far
+    Label20,  // solving finished ("Да"/"Нет")
+    Label21,  // block-start search: pivot block
+    Label22,  // block-start search: start of the pivot block
 };
 constexpr int LabelKinds = 12;
 

@@ -18,12 +18,8 @@ struct LineView {
     bool IsRow() const { return sweep == Sweep::Rows; }
 
     // Cell p of the line, 1 <= p <= length.
-    i16& cell(int p) const {
-        return IsRow() ? Model.Cells(p, line) : Model.Cells(line, p);
-    }
-    i16& snapshot(int p) const {
-        return IsRow() ? Model.RowSnapshot(p, line) : Model.ColSnapshot(line, p);
-    }
+    i16& cell(int p) const { return IsRow() ? Model.Cells(p, line) : Model.Cells(line, p); }
+    i16& snapshot(int p) const { return IsRow() ? Model.RowSnapshot(p, line) : Model.ColSnapshot(line, p); }
     // Clue slot k, 1 <= k <= MaxSlots.
     i16 clue(int k) const { return IsRow() ? Model.RowClues(line, k) : Model.ColClues(line, k); }
 

@@ -1,10 +1,167 @@
+// The pass loop of a solve run: all rows, then all columns, pass after pass.
+// Each visited line keeps the statistics panel current, lets pending events
+// run (the stop and skip commands reach the run only there), and is counted
+// by the progress check; a line with both decided and undecided cells that
+// changed since the line solver last finished it goes to the line solver.
+
+#include "model/window_system.h"
+#include "solver/caption_text.h"
+#include "solver/grid_counts.h"
 #include "solver/line_solver.h"
 
 namespace plometa {
-// placeholders until the pass loop lands
-void InstallRunObserver(RunObserver*) {}
-RunReport StartSolving() { FillOverlaps(); FillExactLines(); FillFromEdges(); Ui().DrawPicture(); return {}; }
-RunReport SolveByLines() { return {}; }
-void CheckPassProgress() {}
-void ResetWorkingSet(StartWorkingSet&, int) {}
+namespace {
+
+RunObserver* observer = nullptr;
+
+constexpr std::string_view InfTitle = "Inf";
+constexpr std::string_view InfText =
+    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: Парамерты решения - "
+    "Прервать работу), либо нажмите F12.";
+
+void SetUpRun() {
+    Ui().SetEnabled(MenuItem::ClearPicture, false);
+    Ui().SetEnabled(MenuItem::SkipThis, true);
+    Ui().SetEnabled(MenuItem::BreakWork, true);
+    Model.StopRequested = False;
+    Ui().SetCaption(Label::Label10, "Нет");
+    Ui().SetCaption(Label::Label12, Ui().TimeOfDay());
+    CaptionText cells;
+    cells << " " << Model.ColCount * Model.RowCount << " (" << Model.RowCount << "x" << Model.ColCount << ")";
+    Ui().SetCaption(Label::Label14, cells.view());
+    Ui().SetEnabled(MenuItem::LoadFileCWD, false);
+}
+
+void ShowStatistics(const LineView& v) {
+    Ui().SetCaption(Label::Label8, Ui().TimeOfDay());
+    if (v.IsRow()) {
+        CaptionText passes;
+        passes << Model.PassCount;
+        Ui().SetCaption(Label::Label6, passes.view());
+    }
+    CaptionText line;
+    line << (v.IsRow() ? "Строка " : "Столбец ") << v.line;
+    Ui().SetCaption(Label::Label4, line.view());
+
+    const GridCounts counts = CountCells();
+    const int total = ClueTotal();
+    CaptionText filled;
+    filled << counts.filled << " из " << total;
+    Ui().SetCaption(Label::Label16, filled.view());
+    CaptionText crossed;
+    crossed << counts.crossed << " из " << Model.ColCount * Model.RowCount - total;
+    Ui().SetCaption(Label::Label18, crossed.view());
+    Ui().SetCaption(Label::Label21, "?");
+    Ui().SetCaption(Label::Label22, "?");
+}
+
+bool HasChangedSinceSnapshot(const LineView& v) {
+    for (int p = 1; p <= v.length; ++p) {
+        if (v.snapshot(p) != v.cell(p)) return true;
+    }
+    return false;
+}
+
+// One line of a sweep.  Returns true when the run is over.
+bool VisitLine(const LineView& v, RunReport& report) {
+    Ui().ProcessEvents();
+    if (Model.StopRequested == True) {
+        StopEnding(v);
+        report.ending = RunEnding::Stopped;
+        return true;
+    }
+    if (Model.SkipRequested == True) {
+        Model.SkipRequested = False;
+        ResetWorkingSet(v.workingSet(), v.length);
+        return false;
+    }
+    ShowStatistics(v);
+    Ui().ProcessEvents();
+
+    CheckPassProgress();
+    ++report.progressChecks;
+    switch (Model.SolveOutcome) {
+        case SolveOutcomeNone:
+            break;
+        case SolveOutcomeNoMoves:
+            report.ending = RunEnding::NoMoves;
+            break;
+        case SolveOutcomeSolved:
+            report.ending = RunEnding::Solved;
+            break;
+        default:
+            report.ending = RunEnding::Failed;
+            if (const auto wrong = FirstLineAgainstClues()) {
+                report.sweep = wrong->sweep;
+                report.line = static_cast<i16>(wrong->line);
+            }
+            break;
+    }
+    if (Model.SolveOutcome != SolveOutcomeNone) {
+        Model.SolveOutcome = SolveOutcomeNone;
+        return true;
+    }
+
+    int undecided = 0;
+    for (int p = 1; p <= v.length; ++p) undecided += v.cell(p) == Unknown;
+    if (undecided == 0 || undecided == v.length) return false;
+    if (!HasChangedSinceSnapshot(v)) return false;
+
+    Ui().DrawPicture();
+    Ui().ProcessEvents();
+    const LineResult result = SolveLine(v);
+    if (observer != nullptr) observer->LineSolved(v.sweep, v.line);
+    switch (result) {
+        case LineResult::Finished:
+            for (int p = 1; p <= v.length; ++p) v.snapshot(p) = v.cell(p);
+            return false;
+        case LineResult::Skipped:
+            return false;
+        case LineResult::Stopped:
+            report.ending = RunEnding::Stopped;
+            return true;
+        case LineResult::Failed:
+            report.ending = RunEnding::Failed;
+            report.sweep = v.sweep;
+            report.line = static_cast<i16>(v.line);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void InstallRunObserver(RunObserver* o) { observer = o; }
+
+RunReport StartSolving() {
+    FillOverlaps();
+    FillExactLines();
+    FillFromEdges();
+    const RunReport report = SolveByLines();
+    Ui().DrawPicture();
+    return report;
+}
+
+RunReport SolveByLines() {
+    RunReport report;
+    if (Ui().Caption(Label::Label20) == "Да") return report;
+    if (!Ui().Enabled(MenuItem::LoadFileCWD)) {
+        Ui().ShowMessage(MessageIcon::Information, InfTitle, InfText);
+        return report;
+    }
+    SetUpRun();
+    for (;;) {
+        for (const Sweep sweep : {Sweep::Rows, Sweep::Columns}) {
+            const int lines = sweep == Sweep::Rows ? Model.RowCount : Model.ColCount;
+            for (int line = 1; line <= lines; ++line) {
+                Model.CurrentLine = static_cast<i16>(line);
+                const LineView v = sweep == Sweep::Rows ? LineView::Row(line) : LineView::Column(line);
+                if (VisitLine(v, report)) return report;
+            }
+        }
+        ++Model.PassCount;
+        FillFromEdges();
+    }
+}
+
 }  // namespace plometa

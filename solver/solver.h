@@ -15,15 +15,15 @@ enum class RunEnding {
     Solved,
     NoMoves,
     Stopped,
-    Failed,   // a line admits no arrangement of its clues
+    Failed,  // a line admits no arrangement of its clues
 };
 
 enum class Sweep { Rows, Columns };
 
 struct RunReport {
     RunEnding ending = RunEnding::Refused;
-    Sweep sweep = Sweep::Rows;      // with Failed: where the error was found
-    i16 line = 0;                   // with Failed: the row or column number
+    Sweep sweep = Sweep::Rows;        // with Failed: where the error was found
+    i16 line = 0;                     // with Failed: the row or column number
     std::int64_t progressChecks = 0;  // calls of the progress check in this run
 };
 

@@ -1,0 +1,61 @@
+// The block-start search for lines of three clues or more.  Exposed here so
+// that tests can drive its pieces (a probe's parts, the repair search)
+// directly; the pass loop reaches it only through SolveLine.
+#pragma once
+
+#include "solver/line_solver.h"
+
+namespace plometa::search {
+
+// The repair search may take this many steps; a search still undecided then
+// is answered exactly by ArrangementExists.
+constexpr int RepairBudget = 10000;
+
+// A stretch of the probe line with the blocks that must be arranged in it:
+// the whole line (when the probed block is the first or the last), or the
+// left or right part of a split probe.  Positions are counted from the
+// part's first cell.
+struct Part {
+    int length = 0;
+    Table1<MaxLines + 1> cells{};  // the probe line's cells of the part, 1..length
+    int blocks = 0;
+    SlotList len{};            // block lengths, 1..blocks
+    SlotList count{};          // number of listed starts per block
+    StartTable list{};         // (block, index): the listed starts, ascending
+    SlotList cur{};            // current start of each block (0 = none)
+    bool isRightPart = false;  // the right part of a split probe
+};
+
+enum class Verdict { Success, Fail, Stopped, Skipped };
+
+// The event point of the search: processes pending events and performs the
+// stop or skip ending when one was asked for.
+Verdict EventPoint(const LineView& v);
+
+// The repair search on a part whose blocks all have current starts.  After
+// `budget` steps without a decision the answer comes from ArrangementExists.
+Verdict RepairSearch(Part& part, const LineView& v, int budget = RepairBudget);
+
+// Can every block take a listed start, in order and at least one cell apart,
+// so that every filled cell of the part is covered and no block lies on a
+// crossed cell?  A dynamic programme over the blocks and their starts.
+bool ArrangementExists(const Part& part);
+
+// The two parts of a split probe, each after its own set-up.  The left part
+// is settled with the left shortcut when it holds a single block, the right
+// part with the right shortcut.
+// Set-up: false when the probe fails at once.
+bool SetUpLeftPart(Part& part);
+bool SetUpRightPart(Part& part);
+Verdict SettleLeftPart(Part& part, const LineView& v);
+Verdict SettleRightPart(Part& part, const LineView& v);
+
+// Places the blocks greedily from their first starts; false when a block
+// finds no start.
+bool PlaceGreedily(Part& part);
+
+// True when a filled cell of the part is left uncovered by the current starts
+// (and, with blocksOnCrosses, also when a block lies on a crossed cell).
+bool HasConflict(const Part& part, bool blocksOnCrosses);
+
+}  // namespace plometa::search

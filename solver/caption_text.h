@@ -1,0 +1,30 @@
+// Builds the short captions of the statistics panel in a fixed buffer, so
+// that keeping the panel current costs no allocation per line.
+#pragma once
+
+#include <charconv>
+#include <string_view>
+
+namespace plometa {
+
+class CaptionText {
+public:
+    CaptionText& operator<<(std::string_view text) {
+        for (char ch : text) {
+            if (size_ < sizeof buffer_) buffer_[size_++] = ch;
+        }
+        return *this;
+    }
+    CaptionText& operator<<(int number) {
+        size_ = static_cast<std::size_t>(
+            std::to_chars(buffer_ + size_, buffer_ + sizeof buffer_, number).ptr - buffer_);
+        return *this;
+    }
+    std::string_view view() const { return {buffer_, size_}; }
+
+private:
+    char buffer_[128];
+    std::size_t size_ = 0;
+};
+
+}  // namespace plometa
