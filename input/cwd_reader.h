@@ -29,6 +29,11 @@ extern CwdStaging Staging;
 // error icon), the model is untouched and the result is false.
 bool ReadCwdFile(const std::string& path, ReaderWording wording);
 
+// The caller's catch-all message: the text shown for a file that is missing,
+// cannot be read, ends early or holds a number above 32767.  The start-up
+// wording is also the start-up failure message.
+const char* CatchAllMessage(ReaderWording wording);
+
 // Copies the staging state into the model and clears the solver's working
 // tables and all cells.
 void InstallPuzzle();

@@ -6,7 +6,7 @@
 // between two numbers ends the list here as it does everywhere in the
 // solver; and no rule writes outside its line whatever the clues say.
 
-#include "solver/line_view.h"
+#include "solver/initial_rules.h"
 
 namespace plometa {
 namespace {
@@ -24,6 +24,14 @@ int ClueSum(const LineView& v, int m) {
     for (int k = 1; k <= m; ++k) s += v.clue(k);
     return s;
 }
+
+template <typename Rule>
+void EveryRowThenColumn(Rule rule) {
+    for (int r = 1; r <= Model.RowCount; ++r) rule(LineView::Row(r));
+    for (int c = 1; c <= Model.ColCount; ++c) rule(LineView::Column(c));
+}
+
+}  // namespace
 
 void OverlapLine(const LineView& v) {
     const int L = v.length;
@@ -90,14 +98,6 @@ void FromEndEdge(const LineView& v) {
     SetRange(v, L - c + 1, L, Filled);
     if (c != L) Set(v, L - c, Crossed);
 }
-
-template <typename Rule>
-void EveryRowThenColumn(Rule rule) {
-    for (int r = 1; r <= Model.RowCount; ++r) rule(LineView::Row(r));
-    for (int c = 1; c <= Model.ColCount; ++c) rule(LineView::Column(c));
-}
-
-}  // namespace
 
 void FillOverlaps() { EveryRowThenColumn(OverlapLine); }
 
