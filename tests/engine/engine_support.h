@@ -25,14 +25,20 @@ public:
         ++events;
         if (onEvent) onEvent(events);
     }
+    void SetCaption(Label label, std::string_view text) override {
+        MemoryWindowSystem::SetCaption(label, text);
+        if (label == Label::Label4) lineLog.emplace_back(text);
+    }
     int events = 0;
     std::function<void(int)> onEvent;
+    std::vector<std::string> lineLog;  // every caption of Label4, in order
 };
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetModel();
+        ws = ScriptedWindowSystem();
         InstallWindowSystem(&ws);
         Model.StopRequested = True;
     }
@@ -55,10 +61,12 @@ inline void LoadPuzzle(const std::vector<Clues>& rows, const std::vector<Clues>&
     Model.ColClues = {};
     Model.Cells = {};
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t k = 0; k < rows[r].size(); ++k) Model.RowClues(int(r) + 1, int(k) + 1) = i16(rows[r][k]);
+        for (std::size_t k = 0; k < rows[r].size(); ++k)
+            Model.RowClues(int(r) + 1, int(k) + 1) = i16(rows[r][k]);
     }
     for (std::size_t c = 0; c < cols.size(); ++c) {
-        for (std::size_t k = 0; k < cols[c].size(); ++k) Model.ColClues(int(c) + 1, int(k) + 1) = i16(cols[c][k]);
+        for (std::size_t k = 0; k < cols[c].size(); ++k)
+            Model.ColClues(int(c) + 1, int(k) + 1) = i16(cols[c][k]);
     }
 }
 
@@ -124,8 +132,8 @@ inline bool WorkingSetsClear() {
     for (const StartWorkingSet* set : {&Model.RowSet, &Model.ColSet}) {
         for (int k = 0; k <= MaxSlots; ++k) {
             for (int p = 0; p <= MaxLines; ++p) {
-                if (set->Starts(k, p) || set->StartsKept(k, p) || set->StartsWork(k, p) || set->StartsOther(k, p) ||
-                    set->CoverLengths(p, k)) {
+                if (set->Starts(k, p) || set->StartsKept(k, p) || set->StartsWork(k, p) ||
+                    set->StartsOther(k, p) || set->CoverLengths(p, k)) {
                     return false;
                 }
             }

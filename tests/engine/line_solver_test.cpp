@@ -1,11 +1,12 @@
 // The line solver's two methods, line by line: examples written as strings,
 // and random lines checked against a small exact solver.
 
+#include "solver/line_solver.h"
+
 #include <random>
 
 #include "engine_support.h"
 #include "solver/block_start_search.h"
-#include "solver/line_solver.h"
 
 namespace plometa::testing {
 namespace {
@@ -29,15 +30,19 @@ using LineSolverTest = EngineTest;
 
 TEST_F(LineSolverTest, EnumerationExamples) {
     const LineCase cases[] = {
-        {{1}, "..#..", "xx#xx"},            // the early start puts the block on cell 3
-        {{3}, "x....", "x.##."},            // placements at 2 and 3
-        {{1, 1}, "..x..", "..x.."},         // (1,4) (1,5) (2,4) (2,5): nothing new
-        {{2, 2}, "#.....", "##x.#."},       // 1-2 with 4-5 or 5-6
-        {{2}, "#.#..", "error"},            // no placement covers both
+        {{1}, "..#..", "xx#xx"},       // the early start puts the block on cell 3
+        {{3}, "x....", "x.##."},       // placements at 2 and 3
+        {{1, 1}, "..x..", "..x.."},    // (1,4) (1,5) (2,4) (2,5): nothing new
+        {{2, 2}, "#.....", "##x.#."},  // 1-2 with 4-5 or 5-6
+        {{2}, "#.#..", "error"},       // no placement covers both
         {{3, 2}, ".........#", ".......x##"},
         {{4}, "....#.....", "x...#...xx"},
         {{4}, "...##.....", "x..##..xxx"},
-        {{5}, "..........", "..........", },
+        {
+            {5},
+            "..........",
+            "..........",
+        },
         {{2, 3}, "x.#.......", "x.#......."},
         {{1, 1}, "#.#", "#x#"},
         {{1}, "x.x", "x#x"},
@@ -195,8 +200,8 @@ TEST_F(LineSolverTest, RandomLinesAgainstExactSolver) {
         ASSERT_NE(got, "error") << "clues " << ::testing::PrintToString(line.clues) << " line " << line.shown;
         for (std::size_t p = 0; p < got.size(); ++p) {
             ASSERT_TRUE(got[p] == '.' || got[p] == exact[p])
-                << "clues " << ::testing::PrintToString(line.clues) << " line " << line.shown << " got " << got
-                << " exact " << exact;
+                << "clues " << ::testing::PrintToString(line.clues) << " line " << line.shown << " got "
+                << got << " exact " << exact;
         }
         ASSERT_TRUE(WorkingSetsClear());
     }

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test:
+#   1. an optimised build (warnings are errors): all tests;
+#   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: all tests;
+#   3. the libFuzzer targets (clang), each for a bounded time.
+# PLOMETA_FUZZ_SECONDS sets the time of each fuzz target (default 30).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+jobs=$(nproc)
+
+echo "== optimised build"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j"$jobs"
+ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+echo "== sanitizer build (ASan + UBSan)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPLOMETA_SANITIZE=ON -DPLOMETA_BUILD_BENCH=OFF
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+echo "== fuzzers"
+CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMETA_BUILD_FUZZ=ON \
+    -DPLOMETA_BUILD_GUI=OFF -DPLOMETA_BUILD_BENCH=OFF -DPLOMETA_BUILD_TESTS=ON
+cmake --build build/fuzz -j"$jobs"
+scripts/run-fuzzers.sh build/fuzz "${PLOMETA_FUZZ_SECONDS:-30}"
+
+echo "== all tests passed"

@@ -1,0 +1,221 @@
+// The pieces of the block-start search: the repair search with its step
+// budget, the exact arrangement question behind it, and the shortcuts of a
+// split probe's parts.
+
+#include "solver/block_start_search.h"
+
+#include <random>
+
+#include "engine_support.h"
+
+namespace plometa::testing {
+namespace {
+
+using search::Part;
+using search::Verdict;
+
+// A part as a probe would hand it over: each block's listed starts are those
+// of its window that lie on no crossed cell and touch no filled cell, the
+// first block starts no later than the first filled cell, the last reaches
+// the last one; the blocks stand greedily.
+Part MakePart(const std::string& cells, const Clues& lengths) {
+    Part part;
+    part.length = static_cast<int>(cells.size());
+    for (int p = 1; p <= part.length; ++p) {
+        const char ch = cells[std::size_t(p - 1)];
+        part.cells(p) = ch == '#' ? Filled : ch == 'x' ? Crossed : Unknown;
+    }
+    const int K = static_cast<int>(lengths.size());
+    part.blocks = K;
+    int first = 0, last = 0;
+    for (int p = 1; p <= part.length; ++p) {
+        if (part.cells(p) == Filled) {
+            if (first == 0) first = p;
+            last = p;
+        }
+    }
+    int before = 0;
+    int total = 0;
+    for (int len : lengths) total += len + 1;
+    for (int k = 1; k <= K; ++k) {
+        const int len = lengths[std::size_t(k - 1)];
+        part.len(k) = static_cast<i16>(len);
+        const int rightmost = part.length - (total - before - (len + 1)) - len + 1;
+        int count = 0;
+        for (int s = 1 + before; s <= rightmost; ++s) {
+            const int e = s + len - 1;
+            bool ok =
+                (e == part.length || part.cells(e + 1) != Filled) && (s == 1 || part.cells(s - 1) != Filled);
+            for (int p = s; p <= e; ++p) ok = ok && part.cells(p) != Crossed;
+            if (k == 1 && first != 0) ok = ok && s <= first;
+            if (k == K && last != 0) ok = ok && s >= last - len;
+            if (ok) part.list(k, ++count) = static_cast<i16>(s);
+        }
+        part.count(k) = static_cast<i16>(count);
+        before += len + 1;
+    }
+    search::PlaceGreedily(part);
+    return part;
+}
+
+class BlockStartSearchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Model.RowCount = Model.ColCount = 100;
+        Model.MaxClues = 30;
+        Model.StopRequested = False;  // as during a run
+    }
+};
+
+// A line whose repair search, run to its end, takes more than seven million
+// steps before it answers (found by a random search over probe parts).
+const std::string LongLine =
+    "x..x.....#xx.....x.#.#.x##...x....x..xx.#.........#x.#.##x........x..x.....#.x..#.........#.....";
+const Clues LongLengths = {2, 3, 3, 2, 2, 1, 3, 2, 2, 1, 1, 1, 2, 2, 2, 1, 2, 1, 3, 2, 1, 2, 2, 1};
+
+TEST_F(BlockStartSearchTest, RepairSearchStopsAtItsBudgetWithTheExactAnswer) {
+    Part part = MakePart(LongLine, LongLengths);
+    ASSERT_TRUE(search::HasConflict(part, false));
+    const bool exists = search::ArrangementExists(part);
+    EXPECT_TRUE(exists);
+    const Verdict verdict = search::RepairSearch(part, LineView::Row(1));
+    EXPECT_EQ(verdict, exists ? Verdict::Success : Verdict::Fail);
+    EXPECT_EQ(ws.events, search::RepairBudget);  // every step was an event point
+}
+
+TEST_F(BlockStartSearchTest, LongRepairSearchCanBeStoppedOrSkipped) {
+    for (const bool stop : {true, false}) {
+        SetUp();
+        Part part = MakePart(LongLine, LongLengths);
+        ws.onEvent = [stop](int event) {
+            if (event == 5000) (stop ? Model.StopRequested : Model.SkipRequested) = True;
+        };
+        EXPECT_EQ(search::RepairSearch(part, LineView::Row(1)), stop ? Verdict::Stopped : Verdict::Skipped);
+        EXPECT_EQ(ws.events, 5000);
+        EXPECT_EQ(Model.SkipRequested, False);
+        EXPECT_EQ(ws.Caption(Label::Label10), stop ? "Да" : "Нет");
+    }
+}
+
+// Where the repair search ends by itself, its answer is the exact one: on
+// random probe parts, the search without a budget agrees with the dynamic
+// programme.
+TEST_F(BlockStartSearchTest, RepairSearchAgreesWithTheExactAnswerWhereItEnds) {
+    std::mt19937 rng(7);
+    int compared = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int L = 8 + static_cast<int>(rng() % 40);
+        const int K = 2 + static_cast<int>(rng() % 6);
+        Clues lengths;
+        int need = -1;
+        for (int k = 0; k < K; ++k) {
+            lengths.push_back(1 + static_cast<int>(rng() % 5));
+            need += lengths.back() + 1;
+        }
+        if (need > L) continue;
+        std::string cells(std::size_t(L), '.');
+        for (char& ch : cells) {
+            const unsigned r = rng() % 100;
+            ch = r < 12 ? '#' : r < 30 ? 'x' : '.';
+        }
+        Part part = MakePart(cells, lengths);
+        bool listed = true;
+        for (int k = 1; k <= K; ++k) listed = listed && part.count(k) > 0;
+        if (!listed || !search::PlaceGreedily(part) || !search::HasConflict(part, false)) continue;
+        const bool exists = search::ArrangementExists(part);
+        const Verdict verdict = search::RepairSearch(part, LineView::Row(1), 1'000'000);
+        ASSERT_EQ(verdict == Verdict::Success, exists) << cells << " " << ::testing::PrintToString(lengths);
+        ++compared;
+    }
+    EXPECT_GT(compared, 500);
+}
+
+TEST_F(BlockStartSearchTest, ArrangementExistsAnswersSmallCases) {
+    struct Case {
+        std::string cells;
+        Clues lengths;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"..#..#..", {1, 1}, true}, {"..##.#..", {1, 1}, false},  // the run of two fits no block
+        {"#.#.#", {1, 1}, false},                                 // three runs, two blocks
+        {"..x..", {3}, false},                                    // no room between the crosses
+        {".......", {2, 2}, true},  {"#x#", {1, 1}, true},       {"##x", {1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        Part part = MakePart(c.cells, c.lengths);
+        EXPECT_EQ(search::ArrangementExists(part), c.exists) << c.cells;
+    }
+}
+
+// The single-block shortcuts: tried directly, since a run never reaches them.
+TEST_F(BlockStartSearchTest, LeftShortcutSpeaksInColumnsOnly) {
+    for (const bool column : {false, true}) {
+        SetUp();
+        // One block of 2 over "..#.."; its first listed start (1) misses the
+        // filled cell, the second (2) covers it.
+        Part part;
+        part.length = 5;
+        part.cells(3) = Filled;
+        part.blocks = 1;
+        part.len(1) = 2;
+        part.count(1) = 3;
+        part.list(1, 1) = 1;
+        part.list(1, 2) = 2;
+        part.list(1, 3) = 4;
+        part.cur(1) = 1;
+        const LineView v = column ? LineView::Column(7) : LineView::Row(7);
+        EXPECT_EQ(search::SettleLeftPart(part, v), Verdict::Success);
+        if (column) {
+            ASSERT_EQ(ws.messages.size(), 1u);
+            EXPECT_EQ(ws.messages[0].icon, MessageIcon::None);
+            EXPECT_EQ(ws.messages[0].title, "Plometa");
+            EXPECT_EQ(ws.messages[0].text, "Сработала левая усечённая");
+        } else {
+            EXPECT_TRUE(ws.messages.empty());
+        }
+    }
+}
+
+TEST_F(BlockStartSearchTest, RightShortcutSpeaksInBothTwinsAndTriesTheOtherStarts) {
+    for (const bool column : {false, true}) {
+        SetUp();
+        Part part;
+        part.length = 6;
+        part.cells(6) = Filled;
+        part.blocks = 1;
+        part.isRightPart = true;
+        part.len(1) = 2;
+        part.count(1) = 2;
+        part.list(1, 1) = 2;
+        part.list(1, 2) = 3;  // neither start reaches cell 6
+        part.cur(1) = 2;
+        const LineView v = column ? LineView::Column(3) : LineView::Row(3);
+        EXPECT_EQ(search::SettleRightPart(part, v), Verdict::Fail);
+        ASSERT_EQ(ws.messages.size(), 1u);
+        EXPECT_EQ(ws.messages[0].title, "Plometa");
+        EXPECT_EQ(ws.messages[0].text, "Сработала правая усечённая");
+    }
+    // A block with a single start passes untested.
+    Part single;
+    single.length = 4;
+    single.cells(4) = Filled;
+    single.blocks = 1;
+    single.len(1) = 1;
+    single.count(1) = 1;
+    single.list(1, 1) = 2;
+    single.cur(1) = 2;
+    EXPECT_EQ(search::SettleRightPart(single, LineView::Row(1)), Verdict::Success);
+}
+
+TEST_F(BlockStartSearchTest, PartsWithoutConflictSucceedQuietly) {
+    Part part = MakePart("..#...#..", {2, 2});
+    ASSERT_FALSE(search::HasConflict(part, false));
+    EXPECT_EQ(search::SettleLeftPart(part, LineView::Column(1)), Verdict::Success);
+    EXPECT_TRUE(ws.messages.empty());
+    EXPECT_EQ(ws.events, 0);
+}
+
+}  // namespace
+}  // namespace plometa::testing
