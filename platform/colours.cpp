@@ -19,12 +19,18 @@ QColor ToQColor(std::uint32_t value) {
     }
     const QPalette palette = QApplication::palette();
     switch (value & 0xFF) {
-        case 0: return palette.color(QPalette::Active, QPalette::Midlight);
-        case 1: return palette.color(QPalette::Active, QPalette::Highlight);
-        case 5: return palette.color(QPalette::Active, QPalette::Base);
-        case 8: return palette.color(QPalette::Active, QPalette::Text);
-        case 15: return palette.color(QPalette::Active, QPalette::Button);
-        default: return palette.color(QPalette::Active, QPalette::Window);
+        case 0:
+            return palette.color(QPalette::Active, QPalette::Midlight);
+        case 1:
+            return palette.color(QPalette::Active, QPalette::Highlight);
+        case 5:
+            return palette.color(QPalette::Active, QPalette::Base);
+        case 8:
+            return palette.color(QPalette::Active, QPalette::Text);
+        case 15:
+            return palette.color(QPalette::Active, QPalette::Button);
+        default:
+            return palette.color(QPalette::Active, QPalette::Window);
     }
 }
 

@@ -10,7 +10,7 @@ constexpr double TwipsPerInch = 1440.0;
 
 const QScreen* Primary() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 }  // namespace
 
@@ -23,13 +23,19 @@ double LogicalDpiY() {
     return s ? s->logicalDotsPerInchY() : 96.0;
 }
 
-int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips * LogicalDpiX() / TwipsPerInch)); }
-int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips * LogicalDpiY() / TwipsPerInch)); }
+int TwipsToPixelsX(double twips) {
+    return static_cast<int>(std::lround(twips * LogicalDpiX() / TwipsPerInch));
+}
+int TwipsToPixelsY(double twips) {
+    return static_cast<int>(std::lround(twips * LogicalDpiY() / TwipsPerInch));
+}
 double PixelsToTwipsX(double pixels) { return pixels * TwipsPerInch / LogicalDpiX(); }
 double PixelsToTwipsY(double pixels) { return pixels * TwipsPerInch / LogicalDpiY(); }
 
 QPoint TwipsToPixels(double x, double y) { return {TwipsToPixelsX(x), TwipsToPixelsY(y)}; }
-QSize TwipsSizeToPixels(double width, double height) { return {TwipsToPixelsX(width), TwipsToPixelsY(height)}; }
+QSize TwipsSizeToPixels(double width, double height) {
+    return {TwipsToPixelsX(width), TwipsToPixelsY(height)};
+}
 QRect TwipsRectToPixels(double left, double top, double width, double height) {
     return {TwipsToPixels(left, top), TwipsSizeToPixels(width, height)};
 }

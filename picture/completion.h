@@ -1,0 +1,17 @@
+// The completion check after a cell was marked by hand.
+#pragma once
+
+#include "model/model.h"
+
+namespace plometa::picture {
+
+// True when the picture in model.Cells, every unknown cell read as
+// unknownAs, has in every row and every column exactly the runs of filled
+// cells its clues give, in their order.
+bool PictureMatchesClues(const PuzzleModel& model, i16 unknownAs);
+
+// The completion check (ProverkaNaEnd): completes the picture and declares
+// the puzzle solved when the marked cells decide it.
+void ProverkaNaEnd();
+
+}  // namespace plometa::picture

@@ -1,0 +1,668 @@
+// The picture window: a tool window whose client area is a persistent image
+// (the picture survives being covered without a redraw by the program), the
+// hint label on it, and the handlers of its events and of the main-window
+// commands that act on it.
+
+#include "picture/picture_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "model/model.h"
+#include "model/window_system.h"
+#include "picture/canvas.h"
+#include "picture/completion.h"
+#include "picture/drawing.h"
+#include "picture/picture.h"
+#include "platform/colours.h"
+#include "platform/twips.h"
+#include "solver/solver.h"
+
+namespace plometa::picture {
+namespace {
+
+constexpr const char* InitialHintCaption = "      ?      ";
+constexpr const char* RunActiveMessage =
+    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: Парамерты "
+    "решения - Прервать работу), либо нажмите F12.";
+
+// Place and outer size of a new window, twips.
+constexpr int InitialLeft = 6150;
+constexpr int InitialTop = 300;
+constexpr int InitialWidth = 3390;
+constexpr int InitialHeight = 2610;
+
+// The window's own mouse pointer: a thin cross with a small open square at
+// its centre, black with a white rim so that it shows on any background.
+QCursor PictureCursor() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const auto draw = [&p](const QColor& colour, int width) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(16, 3, 16, 12);
+        p.drawLine(16, 20, 16, 29);
+        p.drawLine(3, 16, 12, 16);
+        p.drawLine(20, 16, 29, 16);
+        p.drawRect(13, 13, 6, 6);
+    };
+    draw(Qt::white, 3);
+    draw(Qt::black, 1);
+    p.end();
+    return QCursor(pixmap, 16, 16);
+}
+
+// The hint label.  Mouse events over it stay with it: they do not reach the
+// window's mouse handlers.
+class HintLabel final : public QLabel {
+public:
+    explicit HintLabel(QWidget* parent) : QLabel(parent) {
+        setObjectName("Label1");
+        setAttribute(Qt::WA_NoMousePropagation);
+        setTextFormat(Qt::PlainText);
+        setAutoFillBackground(true);  // opaque
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, platform::ToQColor(platform::SysWindow));
+        pal.setColor(QPalette::WindowText, platform::ToQColor(platform::SysWindowText));
+        setPalette(pal);
+        setText(QString::fromUtf8(InitialHintCaption));
+        setGeometry(platform::TwipsRectToPixels(1560, 3720, 630, 195));
+        hide();
+    }
+
+    // Sets the caption; the label takes the size of its text.
+    void SetCaption(const std::string& text) {
+        setText(QString::fromStdString(text));
+        adjustSize();
+    }
+
+    void MoveTo(double left, double top) { move(platform::TwipsToPixels(left, top)); }
+    double WidthTwips() const { return platform::PixelsToTwipsX(width()); }
+    double HeightTwips() const { return platform::PixelsToTwipsY(height()); }
+};
+
+class PictureWindow;
+PictureWindow* current = nullptr;  // the window; nullptr before it is needed and after a close
+Canvas* testCanvas = nullptr;
+
+// Frame and title bar around the client area, once a shown window has told
+// us; until then the outer size is taken for the client size.
+QSize knownFrameExtra(0, 0);
+
+void Form_Unload(PictureWindow& window);
+
+class PictureWindow final : public QWidget, public Canvas {
+public:
+    PictureWindow() {
+        setObjectName("Form2");
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowTitle(QString::fromUtf8("Картинка"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(PictureCursor());
+        label_ = new HintLabel(this);
+        SetBackColour(platform::SysButtonFace);
+        move(platform::TwipsToPixels(InitialLeft, InitialTop));
+        SetOuterSizeTwips(InitialWidth, InitialHeight);
+    }
+    ~PictureWindow() override {
+        EndPainting();
+        if (current == this) current = nullptr;
+    }
+
+    HintLabel& Hint() { return *label_; }
+
+    double OuterWidthTwips() const { return platform::PixelsToTwipsX(width() + FrameExtra().width()); }
+    double OuterHeightTwips() const { return platform::PixelsToTwipsY(height() + FrameExtra().height()); }
+
+    void SetOuterSizeTwips(int width, int height) {
+        outerTarget_ = QSize(platform::TwipsToPixelsX(width), platform::TwipsToPixelsY(height));
+        ApplyOuterSize();
+    }
+
+    void SetBackColour(std::uint32_t colour) {
+        back_ = colour;
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, platform::ToQColor(colour));
+        setPalette(pal);
+        Clear();
+    }
+
+    // Closed with the close box: from now on the program uses a new window;
+    // this one goes once none of its handlers is running any more (a solve
+    // run started by its Enter key may be running inside one).
+    void Retire() {
+        if (current == this) current = nullptr;
+        retired_ = true;
+    }
+
+    // Canvas
+    float ClientWidth() const override { return static_cast<float>(platform::PixelsToTwipsX(width())); }
+    float ClientHeight() const override { return static_cast<float>(platform::PixelsToTwipsY(height())); }
+    std::uint32_t BackColour() const override { return back_; }
+    void Clear() override {
+        EndPainting();
+        EnsureImage();
+        image_.fill(platform::ToQColor(back_));
+        update();
+    }
+    void Line(float x1, float y1, float x2, float y2, std::uint32_t colour) override {
+        QPainter& p = Painter();
+        p.setPen(QPen(Colour(colour), 0));
+        p.drawLine(QPoint(DeviceX(x1), DeviceY(y1)), QPoint(DeviceX(x2), DeviceY(y2)));
+    }
+    void Box(float x1, float y1, float x2, float y2, std::uint32_t colour) override {
+        const QRect box(QPoint(DeviceX(x1), DeviceY(y1)), QPoint(DeviceX(x2), DeviceY(y2)));
+        Painter().fillRect(box.normalized(), Colour(colour));
+    }
+    void Flush() override {
+        EndPainting();
+        update();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::DeferredDelete) {
+            if (depth_ > 0) {  // one of its handlers is still running: later
+                deleting_ = false;
+                return true;
+            }
+            return QWidget::event(e);
+        }
+        ++depth_;
+        if (e->type() == QEvent::WindowActivate && current == this) Form_Activate();
+        const bool result = QWidget::event(e);
+        switch (e->type()) {
+            case QEvent::Show:
+                // The size of the frame is known once the window is on the
+                // screen, with some window managers a little later: the outer
+                // size is set again when it turns out to differ.
+                FitOuterSize();
+                QTimer::singleShot(1500, this, [this] { outerTarget_.reset(); });
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                FitOuterSize();
+                break;
+            default:
+                break;
+        }
+        --depth_;
+        if (retired_ && depth_ == 0 && !deleting_) {
+            deleting_ = true;
+            deleteLater();
+        }
+        return result;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        EndPainting();
+        const bool ratioChanged = EnsureImage();
+        QPainter p(this);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / ratio_), image_);
+        if (ratioChanged && current == this) {
+            QTimer::singleShot(0, this, [] { Ui().DrawPicture(); });
+        }
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        EnsureImage();
+        if (current == this) Form_Resize();
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        if (current == this) Form_Unload(*this);
+        Retire();
+        e->accept();
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        const int code = KeyCode(e->key());
+        if (code == 0 || current != this) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        Form_KeyDown(code);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        int button = 0;
+        switch (e->button()) {
+            case Qt::LeftButton:
+                button = ButtonLeft;
+                break;
+            case Qt::RightButton:
+                button = ButtonRight;
+                break;
+            case Qt::MiddleButton:
+                button = ButtonMiddle;
+                break;
+            default:
+                return;
+        }
+        if (current != this) return;
+        Form_MouseDown(button, static_cast<float>(platform::PixelsToTwipsX(e->position().x())),
+                       static_cast<float>(platform::PixelsToTwipsY(e->position().y())));
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (current != this) return;
+        Form_MouseMove(static_cast<float>(platform::PixelsToTwipsX(e->position().x())),
+                       static_cast<float>(platform::PixelsToTwipsY(e->position().y())));
+    }
+
+private:
+    static int KeyCode(int key) {
+        switch (key) {
+            case Qt::Key_F4:
+                return KeyF4;
+            case Qt::Key_F5:
+                return KeyF5;
+            case Qt::Key_F6:
+                return KeyF6;
+            case Qt::Key_F7:
+                return KeyF7;
+            case Qt::Key_F8:
+                return KeyF8;
+            case Qt::Key_F11:
+                return KeyF11;
+            case Qt::Key_F12:
+                return KeyF12;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return KeyEnter;
+            default:
+                return 0;
+        }
+    }
+
+    QSize FrameExtra() const {
+        if (isVisible()) {
+            const QSize extra = frameGeometry().size() - size();
+            if (extra.width() >= 0 && extra.height() >= 0) knownFrameExtra = extra;
+        }
+        return knownFrameExtra;
+    }
+
+    void FitOuterSize() {
+        if (outerTarget_ && isVisible() && FrameExtra() != frameExtraUsed_) ApplyOuterSize();
+    }
+
+    void ApplyOuterSize() {
+        if (!outerTarget_) return;
+        frameExtraUsed_ = FrameExtra();
+        resize((*outerTarget_ - frameExtraUsed_).expandedTo(QSize(1, 1)));
+    }
+
+    // Device pixels: the image has one pixel per pixel of the screen, so a
+    // line one pixel wide stays one pixel wide on a high-density screen.
+    int DeviceX(float twips) const { return platform::TwipsToPixelsX(static_cast<double>(twips) * ratio_); }
+    int DeviceY(float twips) const { return platform::TwipsToPixelsY(static_cast<double>(twips) * ratio_); }
+
+    // Fits the image to the client area, keeping what it shows (the part
+    // that is new is background).  Returns true when the pixel ratio of the
+    // screen changed, so that the picture is to be drawn again.
+    bool EnsureImage() {
+        const qreal ratio = devicePixelRatioF();
+        const QSize size(std::max(1, static_cast<int>(std::ceil(width() * ratio))),
+                         std::max(1, static_cast<int>(std::ceil(height() * ratio))));
+        if (image_.size() == size && ratio == ratio_) return false;
+        EndPainting();
+        QImage fresh(size, QImage::Format_RGB32);
+        fresh.fill(platform::ToQColor(back_));
+        if (!image_.isNull()) {
+            QPainter p(&fresh);
+            p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) * (ratio / ratio_)), image_);
+        }
+        image_ = std::move(fresh);
+        const bool changed = ratio != ratio_;
+        ratio_ = ratio;
+        return changed;
+    }
+
+    QPainter& Painter() {
+        if (!painter_) {
+            EnsureImage();
+            painter_.emplace(&image_);
+        }
+        return *painter_;
+    }
+    void EndPainting() {
+        painter_.reset();
+        cachedColours_ = 0;
+    }
+
+    // The colour of a value, looked up once per batch of drawing (a redraw
+    // asks for the same two or three colours thousands of times).
+    QColor Colour(std::uint32_t value) {
+        for (int i = 0; i < cachedColours_; ++i) {
+            if (colourCache_[i].first == value) return colourCache_[i].second;
+        }
+        const QColor colour = platform::ToQColor(value);
+        if (cachedColours_ < static_cast<int>(colourCache_.size()))
+            colourCache_[cachedColours_++] = {value, colour};
+        return colour;
+    }
+
+    HintLabel* label_ = nullptr;
+    std::uint32_t back_ = platform::SysButtonFace;
+    QImage image_;
+    qreal ratio_ = 1.0;
+    std::optional<QPainter> painter_;
+    std::array<std::pair<std::uint32_t, QColor>, 4> colourCache_{};
+    int cachedColours_ = 0;
+    std::optional<QSize> outerTarget_;  // pixels, frame included
+    QSize frameExtraUsed_;
+    int depth_ = 0;  // handlers of this window now running
+    bool retired_ = false;
+    bool deleting_ = false;
+};
+
+// Module variables of the window.  They outlive the window itself.
+i16 PictureSizeSaved = False;
+i16 PictureSavedWidth = 0;
+i16 PictureSavedHeight = 0;
+i16 HintPinned = False;
+i16 ClickColumn = 0;
+i16 ClickRow = 0;
+
+PictureWindow& Window() {
+    if (current == nullptr) current = new PictureWindow();
+    return *current;
+}
+
+Canvas& ActiveCanvas() { return testCanvas != nullptr ? *testCanvas : static_cast<Canvas&>(Window()); }
+
+i16 SavedTwips(double twips) { return static_cast<i16>(std::clamp(std::lround(twips), 0L, 32767L)); }
+
+void SaveSize(const PictureWindow& window) {
+    PictureSavedWidth = SavedTwips(window.OuterWidthTwips());
+    PictureSavedHeight = SavedTwips(window.OuterHeightTwips());
+    PictureSizeSaved = True;
+}
+
+void Form_Unload(PictureWindow& window) {
+    SaveSize(window);
+    Ui().SetChecked(MenuItem::ShowWindowOfPicture, false);
+}
+
+// Hides the window, keeping it and its picture (menu item and F4).
+void HideWindow() {
+    PictureWindow& window = Window();
+    SaveSize(window);
+    window.Hint().MoveTo(10, 10);
+    window.Hint().hide();
+    Ui().SetChecked(MenuItem::ShowLabel, false);
+    window.hide();
+    Ui().SetChecked(MenuItem::ShowWindowOfPicture, false);
+}
+
+void ToggleCheck(MenuItem item) { Ui().SetChecked(item, !Ui().Checked(item)); }
+
+// The cell under a point of the client area, from the cell size as it
+// stands; false while the cell size is 0 or negative.
+bool CellAt(float x, float y, long& column, long& row) {
+    if (Model.CellWidth <= 0 || Model.CellHeight <= 0) return false;
+    column = static_cast<long>(std::floor(static_cast<double>(x) / Model.CellWidth)) + 1;
+    row = static_cast<long>(std::floor(static_cast<double>(y) / Model.CellHeight)) + 1;
+    return true;
+}
+
+}  // namespace
+
+// ---- Drawing and display options ----
+
+void DrawPicture() {
+    if (!Ui().Checked(MenuItem::ShowWindowOfPicture)) return;
+    DrawPictureOn(ActiveCanvas());
+}
+
+void DrawKresty_Click() {
+    ToggleCheck(MenuItem::DrawKresty);
+    Ui().DrawPicture();
+}
+
+void DrawGrid_Click() {
+    ToggleCheck(MenuItem::DrawGrid);
+    Ui().DrawPicture();
+}
+
+void UsualColor_Click() {
+    if (Ui().Checked(MenuItem::UsualColor)) return;
+    Ui().SetChecked(MenuItem::UsualColor, true);
+    Ui().SetChecked(MenuItem::BlackColor, false);
+    Ui().DrawPicture();
+}
+
+void BlackColor_Click() {
+    if (Ui().Checked(MenuItem::BlackColor)) return;
+    Ui().SetChecked(MenuItem::UsualColor, false);
+    Ui().SetChecked(MenuItem::BlackColor, true);
+    Ui().DrawPicture();
+}
+
+void UsuallBack_Click() {
+    if (Ui().Checked(MenuItem::UsuallBack)) return;
+    Ui().SetChecked(MenuItem::UsuallBack, true);
+    Ui().SetChecked(MenuItem::WhiteBack, false);
+    Window().SetBackColour(platform::SysScrollBar);
+    Ui().DrawPicture();
+}
+
+void WhiteBack_Click() {
+    if (Ui().Checked(MenuItem::WhiteBack)) return;
+    Ui().SetChecked(MenuItem::WhiteBack, true);
+    Ui().SetChecked(MenuItem::UsuallBack, false);
+    Window().SetBackColour(platform::SysWindow);
+    Ui().DrawPicture();
+}
+
+std::uint32_t BackColour() { return Window().BackColour(); }
+
+// ---- The window's life ----
+
+void ShowWindowOfPicture_Click() {
+    if (Ui().Checked(MenuItem::ShowWindowOfPicture)) {
+        HideWindow();
+        return;
+    }
+    PictureWindow& window = Window();
+    if (PictureSizeSaved == True) window.SetOuterSizeTwips(PictureSavedWidth, PictureSavedHeight);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    Ui().SetChecked(MenuItem::ShowWindowOfPicture, true);
+    // The activation may have come before the check mark was set.
+    Ui().DrawPicture();
+}
+
+void Form_Activate() { Ui().DrawPicture(); }
+void Form_Resize() { Ui().DrawPicture(); }
+
+void Form_KeyDown(int keyCode) {
+    if (keyCode == KeyF4) {
+        HideWindow();
+    } else if (keyCode == KeyF5) {
+        ToggleCheck(MenuItem::DrawKresty);
+        Ui().DrawPicture();
+    } else if (keyCode == KeyF6) {
+        ToggleCheck(MenuItem::DrawGrid);
+        Ui().DrawPicture();
+    } else if (keyCode == KeyF7) {
+        if (Ui().Checked(MenuItem::BlackColor)) {
+            Ui().SetChecked(MenuItem::UsualColor, true);
+            Ui().SetChecked(MenuItem::BlackColor, false);
+            Ui().DrawPicture();
+        }
+    } else if (keyCode == KeyF8) {
+        if (!Ui().Checked(MenuItem::BlackColor)) {
+            Ui().SetChecked(MenuItem::UsualColor, false);
+            Ui().SetChecked(MenuItem::BlackColor, true);
+            Ui().DrawPicture();
+        }
+    } else if (keyCode == KeyF11) {
+        if (Ui().Enabled(MenuItem::BreakWork)) Model.SkipRequested = True;
+    } else if (keyCode == KeyF12) {
+        if (Ui().Enabled(MenuItem::BreakWork)) {
+            Model.StopRequested = True;
+            Ui().SetCaption(Label::Label21, "?");
+            Ui().SetCaption(Label::Label22, "?");
+        }
+    } else if (keyCode == KeyEnter) {
+        if (Ui().Enabled(MenuItem::LoadFileCWD)) {
+            Model.IdlePasses = 0;
+            Window().Hint().hide();
+            Ui().SetChecked(MenuItem::ShowLabel, false);
+            StartSolving();
+        } else {
+            Ui().ShowMessage(MessageIcon::Information, "Inf", RunActiveMessage);
+        }
+    }
+}
+
+void ClearPicture_Click() {
+    Ui().SetChecked(MenuItem::ShowLabel, false);
+    Window().Hint().hide();
+    Ui().SetChecked(MenuItem::DrawGrid, true);
+    Ui().SetChecked(MenuItem::DrawKresty, true);
+    Model.StopRequested = True;
+    Model.PassCount = 0;
+    Ui().SetCaption(Label::Label4, "?");
+    Ui().SetCaption(Label::Label6, "?");
+    Ui().SetCaption(Label::Label12, "?");
+    Ui().SetCaption(Label::Label8, "?");
+    Ui().SetCaption(Label::Label10, "Нет");
+    Ui().SetCaption(Label::Label14, "?");
+    Ui().SetCaption(Label::Label16, "?");
+    Ui().SetCaption(Label::Label18, "?");
+    Ui().SetCaption(Label::Label20, "Нет");
+    Ui().SetCaption(Label::Label21, "?");
+    Ui().SetCaption(Label::Label22, "?");
+    for (int c = 1; c <= Model.ColCount; ++c) {
+        for (int r = 1; r <= Model.RowCount; ++r) Model.Cells(c, r) = Unknown;
+    }
+    Ui().DrawPicture();
+}
+
+void HideForOpenFile() {
+    if (current != nullptr && Ui().Checked(MenuItem::ShowWindowOfPicture)) current->hide();
+}
+
+void ShowAfterOpenFile() {
+    if (Ui().Checked(MenuItem::ShowWindowOfPicture)) Window().show();
+}
+
+QWidget* Form2() { return &Window(); }
+
+// ---- Marking by hand ----
+
+void Form_MouseDown(int button, float x, float y) {
+    if (button == ButtonRight) {
+        HintPinned = HintPinned == True ? False : True;
+        return;
+    }
+    ClickRow = 0;
+    ClickColumn = 0;
+    Canvas& canvas = ActiveCanvas();
+    ComputeCellSize(canvas.ClientWidth(), canvas.ClientHeight());
+    long column = 0;
+    long row = 0;
+    if (!CellAt(x, y, column, row)) return;  // a window too small for the grid
+    if (column <= 0 || row <= 0 || column > 32767 || row > 32767) return;
+    ClickColumn = static_cast<i16>(column);
+    ClickRow = static_cast<i16>(row);
+    // Refused during a run and on a solved picture, in the margin too.
+    if (Model.StopRequested != True) {
+        Ui().Beep();
+        return;
+    }
+    if (ClickColumn > Model.ColCount || ClickRow > Model.RowCount) return;
+    i16& cell = Model.Cells(ClickColumn, ClickRow);
+    cell = cell == Unknown ? Filled : cell == Filled ? Crossed : Unknown;
+    Dorisovka();
+    ProverkaNaEnd();
+}
+
+void Dorisovka() {
+    if (ClickColumn < 1 || ClickColumn > Model.ColCount || ClickRow < 1 || ClickRow > Model.RowCount) return;
+    DrawCellOn(ActiveCanvas(), ClickColumn, ClickRow);
+}
+
+// ---- The hint ----
+
+void ShowLabel_Click() {
+    HintLabel& hint = Window().Hint();
+    hint.MoveTo(10, 10);
+    if (Ui().Checked(MenuItem::ShowLabel)) {
+        hint.hide();
+        Ui().SetChecked(MenuItem::ShowLabel, false);
+    } else {
+        hint.show();
+        Ui().SetChecked(MenuItem::ShowLabel, true);
+        HintPinned = True;
+    }
+}
+
+void HideHintLabel(bool moveToCorner) {
+    HintLabel& hint = Window().Hint();
+    if (moveToCorner) hint.MoveTo(10, 10);
+    hint.hide();
+    Ui().SetChecked(MenuItem::ShowLabel, false);
+}
+
+void Form_MouseMove(float x, float y) {
+    Canvas& canvas = ActiveCanvas();
+    ComputeCellSize(canvas.ClientWidth(), canvas.ClientHeight());
+    std::string caption;
+    long column = 0;
+    long row = 0;
+    if (CellAt(x, y, column, row) && column >= 1 && column <= Model.ColCount && row >= 1 &&
+        row <= Model.RowCount) {
+        caption = HintText(static_cast<int>(row), static_cast<int>(column));
+    }
+    PictureWindow& window = Window();
+    HintLabel& hint = window.Hint();
+    hint.SetCaption(caption);
+    if (HintPinned == True) return;
+    // Below the pointer unless fewer than 900 twips of the window are left
+    // there; right of it unless the hint would come too near the right edge.
+    // The window's outer size against client coordinates, as it always was.
+    const double top = window.OuterHeightTwips() - y - 30 >= 900 ? y + 30.0 : y - hint.HeightTwips() - 30;
+    const double left =
+        hint.WidthTwips() + 200 > window.OuterWidthTwips() - x - 30 ? x - hint.WidthTwips() - 30 : x + 100.0;
+    hint.MoveTo(left, top);
+}
+
+// ---- Tests ----
+
+void SetCanvasForTesting(Canvas* canvas) { testCanvas = canvas; }
+
+void ResetForTesting() {
+    delete current;
+    current = nullptr;
+    testCanvas = nullptr;
+    PictureSizeSaved = False;
+    PictureSavedWidth = 0;
+    PictureSavedHeight = 0;
+    HintPinned = False;
+    ClickColumn = 0;
+    ClickRow = 0;
+}
+
+}  // namespace plometa::picture
