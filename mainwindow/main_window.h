@@ -1,0 +1,99 @@
+// The main window Form1: the statistics panel, the Start button, the menus,
+// the run-control commands, start-up from the command line, and the about
+// window Form3 it shows on request.
+//
+// Every control carries its design name as its objectName ("Label20",
+// "Command1", "LoadFileCWD", "Proga", ...).  The engine reads and writes the
+// window only through the window system it installs (windowSystem(), Ui()).
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "model/window_system.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace plometa::mainwindow {
+
+class AboutWindow;
+class QtWindowSystem;
+
+// Captions shown by the Start command and by start-up.
+inline constexpr const char* RunInProgressText =
+    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: "
+    "Парамерты решения - Прервать работу), либо нажмите F12.";
+inline constexpr const char* StartUpFailureText =
+    "Неверные параметры запуска. Возможно, открываемый файл содержит ошибки.";
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window with every control in its design state and installs
+    // its window system as the engine's Ui().  The window is not shown.
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up.  arguments are the program's arguments after its own name.
+    // Sets the run flags idle and loads the first puzzle: the CWD file named
+    // by the arguments, or the built-in puzzle when there are none.  On
+    // failure the message has been shown and the result is false: the caller
+    // ends the program without showing any window.
+    bool Form_Load(const QStringList& arguments);
+
+    // Handlers of this window's own commands.
+    void Command1_Click();   // Start button, Enter
+    void BreakWork_Click();  // F12
+    void SkipThis_Click();   // F11
+    void GiveMeSound_Click();
+    void ExitFromProgram_Click();
+    void ShowSmallHelp_Click();  // shows or hides the about window
+    void Form_Unload();          // the window is being closed: ends the program
+
+    // Puzzle name label Label2: caption name, left-aligned when longer than
+    // 32 characters, else centred; tooltip path.
+    void SetPuzzleName(const QString& name, const QString& path);
+
+    QtWindowSystem& windowSystem() { return *windowSystem_; }
+    AboutWindow* Form3() const { return form3_; }
+    QLabel* label(Label which) const;
+    QAction* menuItem(MenuItem which) const;
+    QPushButton* command1() const { return command1_; }
+
+    // True once the program is ending (closed, or "Выход").
+    bool Ending() const;
+
+    // Called once when the program ends; by default it leaves the event loop
+    // with QCoreApplication::exit(0).  Tests replace it.
+    std::function<void()> quitHook;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildPanel();
+    void BuildMenus();
+    void EndProgram();
+
+    std::array<QLabel*, LabelKinds> labels_{};
+    std::array<QAction*, MenuItemKinds> items_{};
+    QPushButton* command1_ = nullptr;
+    AboutWindow* form3_ = nullptr;
+    std::unique_ptr<QtWindowSystem> windowSystem_;
+};
+
+// The main window in existence (the last one built and not yet destroyed),
+// or nullptr.
+MainWindow* Form1();
+
+// "Загрузить файл" (LoadFileCWD): opens the open-file window.
+void LoadFileCWD_Click();
+
+}  // namespace plometa::mainwindow

@@ -1,0 +1,79 @@
+#include "mainwindow/qt_window_system.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTime>
+
+#include "picture/picture.h"
+
+namespace plometa::mainwindow {
+
+QtWindowSystem::QtWindowSystem(QWidget* owner, const std::array<QLabel*, LabelKinds>& labels,
+                               const std::array<QAction*, MenuItemKinds>& items)
+    : owner_(owner), labels_(labels), items_(items) {}
+
+void QtWindowSystem::SetCaption(Label which, std::string_view text) {
+    label(which)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string QtWindowSystem::Caption(Label which) const { return label(which)->text().toStdString(); }
+
+void QtWindowSystem::SetEnabled(MenuItem which, bool enabled) { item(which)->setEnabled(enabled); }
+bool QtWindowSystem::Enabled(MenuItem which) const { return item(which)->isEnabled(); }
+void QtWindowSystem::SetChecked(MenuItem which, bool checked) { item(which)->setChecked(checked); }
+bool QtWindowSystem::Checked(MenuItem which) const { return item(which)->isChecked(); }
+
+void QtWindowSystem::ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) {
+    if (ending_) return;
+    if (messageHook) {
+        messageHook(icon, title, text);
+        return;
+    }
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    if (icon == MessageIcon::Information) boxIcon = QMessageBox::Information;
+    if (icon == MessageIcon::Error) boxIcon = QMessageBox::Critical;
+    // The active window of the program owns the box; at start-up, before any
+    // window is shown, it stands alone.
+    QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr && owner_->isVisible()) parent = owner_;
+    QMessageBox box(boxIcon, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtWindowSystem::ProcessEvents() {
+    if (ending_) return;
+    QCoreApplication::processEvents();
+}
+
+void QtWindowSystem::Beep() { QApplication::beep(); }
+
+std::string QtWindowSystem::TimeOfDay() { return TimeOfDayText().toStdString(); }
+
+void QtWindowSystem::DrawPicture() {
+    if (ending_) return;
+    picture::DrawPicture();
+}
+
+QString TimeOfDayText() {
+    const QLocale locale = QLocale::system();
+    // Drop the time-zone field ("t") of the long format, outside quoted text.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') continue;
+        kept += c;
+    }
+    kept = kept.trimmed();
+    if (kept.isEmpty()) kept = locale.timeFormat(QLocale::ShortFormat);
+    return locale.toString(QTime::currentTime(), kept);
+}
+
+}  // namespace plometa::mainwindow

@@ -1,0 +1,103 @@
+// The about window: its help text, its read-only text box, and the menu
+// item whose check mark follows the window.
+#include "mainwindow/about_window.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <optional>
+
+#include "fixture.h"
+
+using namespace plometa;
+using namespace plometa::mainwindow;
+using namespace plometa::mainwindow::test;
+
+class AboutWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<Form1Fixture> f;
+
+    QStringList Lines() const { return f->window->Form3()->text1()->toPlainText().split('\n'); }
+
+private slots:
+    void init() { f.emplace(); }
+    void cleanup() { f.reset(); }
+
+    void headingsInOrder() {
+        const QStringList headings = {
+            "Кратко О Программе.",
+            "Об усторойстве японских кроссвордов.",
+            "Советы Решающим Японские Кроссворды.",
+            "Условия Классических Кроссвордов.",
+            "Какие Кроссворды Решает Данная Программа?",
+            "Работа С Программой.",
+            "Создание Файла C Собственным Кроссвордом.",  // Latin "C"
+            "Пример Содержимого Файла:",
+            "О Программе",
+        };
+        const QStringList lines = Lines();
+        qsizetype at = -1;
+        for (const QString& heading : headings) {
+            const qsizetype found = lines.indexOf(heading, at + 1);
+            QVERIFY2(found > at, qPrintable(heading));
+            at = found;
+        }
+        QCOMPARE(lines[lines.indexOf("Какие Кроссворды Решает Данная Программа?") + 1],
+                 "(Технические сведения)");
+        const QString about = lines.mid(at).join(' ').simplified();
+        for (const char* part : {"Plometa", "2026", "Plometa developers", "Permission is hereby granted",
+                                 "WITHOUT WARRANTY OF ANY KIND"}) {
+            QVERIFY2(about.contains(QString::fromUtf8(part)), part);
+        }
+        // The example file, line by line.
+        const qsizetype example = lines.indexOf("Пример Содержимого Файла:");
+        QCOMPARE(lines.mid(example + 1, 14), QStringList({" 6", " 5", " 3", " 1 1", " 3", " 1 1", " 1 1",
+                                                          " 3", "", " 0", " 6", " 1 1 1", " 1 1 1", " 1 2"}));
+    }
+
+    void lineLayout() {
+        int indented = 0;
+        int written = 0;
+        for (const QString& line : Lines()) {
+            QVERIFY2(line.toUcs4().size() <= 54, qPrintable(line));
+            if (line.isEmpty()) continue;
+            ++written;
+            indented += line.startsWith(' ') && !line.startsWith("  ");
+        }
+        QVERIFY(indented * 4 > written * 3);
+    }
+
+    void textCannotBeChanged() {
+        f->window->ShowSmallHelp_Click();
+        QPlainTextEdit* text1 = f->window->Form3()->findChild<QPlainTextEdit*>("Text1");
+        QVERIFY(text1 != nullptr);
+        const QString before = text1->toPlainText();
+        text1->setFocus();
+        QTest::keyClicks(text1, "abc");
+        QTest::keyClick(text1, Qt::Key_Delete);
+        QTest::keyClick(text1, Qt::Key_Backspace);
+        QCOMPARE(text1->toPlainText(), before);
+        QVERIFY(text1->isReadOnly());
+        QCOMPARE(text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void checkMarkFollowsWindow() {
+        QWidget* form3 = f->window->findChild<QWidget*>("Form3");
+        QCOMPARE(form3->windowTitle(), "Краткое описание");
+        QCOMPARE(form3->minimumSize(), form3->maximumSize());
+        QAction* item = f->item("ShowSmallHelp");
+        item->trigger();
+        QVERIFY(form3->isVisible() && item->isChecked());
+        item->trigger();
+        QVERIFY(!form3->isVisible() && !item->isChecked());
+        item->trigger();
+        QVERIFY(form3->close());  // its close box
+        QVERIFY(!form3->isVisible() && !item->isChecked());
+        item->trigger();
+        QVERIFY(form3->isVisible() && item->isChecked());
+    }
+};
+
+QTEST_MAIN(AboutWindowTest)
+#include "about_window_test.moc"

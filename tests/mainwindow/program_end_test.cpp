@@ -1,0 +1,65 @@
+// Ending the program in the middle of a run, with the real event loop: the
+// run started from the Start button unwinds, exec() returns 0, and nothing is
+// left going.
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "fixture.h"
+
+using namespace plometa;
+using namespace plometa::mainwindow;
+using namespace plometa::mainwindow::test;
+
+class ProgramEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void endDuringRun_data() {
+        QTest::addColumn<bool>("closeBox");  // else the menu item "Выход"
+        QTest::newRow("close box") << true;
+        QTest::newRow("Выход") << false;
+    }
+    void endDuringRun() {
+        QFETCH(bool, closeBox);
+        ResetModel();
+        MainWindow window;  // its own ending: the event loop is left
+        int messages = 0;
+        window.windowSystem().messageHook = [&](MessageIcon, std::string_view, std::string_view) {
+            ++messages;
+        };
+        QVERIFY(window.Form_Load({Puzzle("thomasr_world.cwd")}));
+        window.show();
+
+        bool startReturned = false;
+        bool running = false;
+        QTimer start;
+        start.setSingleShot(true);
+        connect(&start, &QTimer::timeout, [&] {
+            window.command1()->click();  // the run, inside the event loop as in the program
+            startReturned = true;
+        });
+        QTimer end;
+        end.setSingleShot(true);
+        connect(&end, &QTimer::timeout, [&] {
+            running = !window.menuItem(MenuItem::LoadFileCWD)->isEnabled();
+            if (closeBox) {
+                window.close();
+            } else {
+                window.menuItem(MenuItem::ExitFromProgram)->trigger();
+            }
+        });
+        start.start(0);
+        end.start(20);
+
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(running);
+        QVERIFY(startReturned);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.menuItem(MenuItem::LoadFileCWD)->isEnabled());  // the run has ended
+        QCOMPARE(messages, 0);
+    }
+};
+
+QTEST_MAIN(ProgramEndTest)
+#include "program_end_test.moc"

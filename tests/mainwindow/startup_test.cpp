@@ -1,0 +1,133 @@
+// Start-up from the command line: which arguments load which puzzle, what the
+// puzzle-name label shows, and which arguments end the program with which
+// message.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <optional>
+
+#include "fixture.h"
+
+using namespace plometa;
+using namespace plometa::mainwindow;
+using namespace plometa::mainwindow::test;
+
+namespace {
+
+const QString Failure = QString::fromUtf8(StartUpFailureText);
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+}  // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString spaced;  // a folder and a name with spaces, extension in capitals
+    QString name32;  // names of 32 and 33 characters (Cyrillic: 2 bytes each)
+    QString name33;
+    std::optional<Form1Fixture> f;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir("My Puzzles"));
+        spaced = dir.path() + "/My Puzzles/Буква В.CWD";
+        name32 = QString(28, QChar(u'ж')) + ".cwd";
+        name33 = QString(29, QChar(u'ж')) + ".cwd";
+        for (const QString& path : {spaced, dir.path() + '/' + name32, dir.path() + '/' + name33}) {
+            QVERIFY(QFile::copy(Puzzle("letter_ve.cwd"), path));
+        }
+        // Row clues sum to 5, column clues to 4.
+        WriteFile(dir.path() + "/sums.cwd",
+                  "5\r\n5\r\n1\r\n1\r\n1\r\n1\r\n1\r\n\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+    }
+
+    void init() { f.emplace(); }
+    void cleanup() { f.reset(); }
+
+    void arguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");  // empty: loads
+        QTest::addColumn<QString>("label2");
+        QTest::addColumn<bool>("leftAligned");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<int>("rows");
+
+        const QString d = dir.path();
+        QTest::newRow("none: built-in") << QStringList() << ""
+                                        << "Встроенный" << false << "" << 32;
+        QTest::newRow("quoted path with spaces, capital extension") << QStringList{'"' + spaced + '"'} << ""
+                                                                    << "Буква В.CWD" << false << spaced << 6;
+        QTest::newRow("path split into words is joined")
+            << QStringList{d + "/My", "Puzzles/Буква", "В.CWD"} << ""
+            << "Буква В.CWD" << false << spaced << 6;
+        QTest::newRow("name of 32 characters centred")
+            << QStringList{d + '/' + name32} << "" << name32 << false << d + '/' + name32 << 6;
+        QTest::newRow("name of 33 characters left")
+            << QStringList{d + '/' + name33} << "" << name33 << true << d + '/' + name33 << 6;
+
+        QTest::newRow("4 characters") << QStringList{"C:\\a"} << Failure << "" << false << "" << 0;
+        QTest::newRow("1 character") << QStringList{"x"} << Failure << "" << false << "" << 0;
+        QTest::newRow("wrong extension")
+            << QStringList{d + "/puzzle.txt"} << Failure << "" << false << "" << 0;
+        QTest::newRow("separator before extension")
+            << QStringList{d + "/.cwd"} << Failure << "" << false << "" << 0;
+        QTest::newRow("too short once unquoted")
+            << QStringList{"\"a.cw\""} << Failure << "" << false << "" << 0;
+        QTest::newRow("missing file") << QStringList{d + "/missing.cwd"} << Failure << "" << false << "" << 0;
+        QTest::newRow("sums differ: the reader's start-up wording")
+            << QStringList{d + "/sums.cwd"}
+            << "Ошибка в файле, сумма цифр по строкам не совпадает с суммой цифр по столбцам. "
+               "По строкам - 5 По столбцам - 4. Выберите другой файл."
+            << "" << false << "" << 0;
+    }
+    void arguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(QString, label2);
+        QFETCH(bool, leftAligned);
+        QFETCH(QString, toolTip);
+        QFETCH(int, rows);
+
+        const bool loaded = f->window->Form_Load(arguments);
+        if (!message.isEmpty()) {
+            QVERIFY(!loaded);
+            QCOMPARE(f->messages.size(), 1u);
+            QCOMPARE(f->messages[0].icon, MessageIcon::Error);
+            QCOMPARE(QString::fromStdString(f->messages[0].title), "Ошибка");
+            QCOMPARE(QString::fromStdString(f->messages[0].text), message);
+            QCOMPARE(Model.RowCount, 0);  // nothing was installed
+            return;
+        }
+        QVERIFY(loaded);
+        QVERIFY(f->messages.empty());
+        QCOMPARE(Model.RowCount, rows);
+        QLabel* name = f->label("Label2");
+        QCOMPARE(name->text(), label2);
+        QCOMPARE(name->toolTip(), toolTip);
+        QCOMPARE(bool(name->alignment() & Qt::AlignLeft), leftAligned);
+        QCOMPARE(bool(name->alignment() & Qt::AlignHCenter), !leftAligned);
+    }
+
+    void runFlagsIdleAfterStartUp() {
+        Model.StopRequested = False;
+        Model.IdlePasses = 7;
+        f->item("ShowLabel")->setChecked(true);
+        QVERIFY(f->window->Form_Load({Puzzle("letter_ve.cwd")}));
+        QCOMPARE(Model.StopRequested, True);
+        QCOMPARE(Model.IdlePasses, 0);
+        QVERIFY(!f->item("ShowLabel")->isChecked());
+        QVERIFY(!f->window->isVisible());
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "startup_test.moc"
