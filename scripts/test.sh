@@ -2,7 +2,8 @@
 # Builds every configuration and runs every test:
 #   1. an optimised build (warnings are errors): all tests;
 #   2. an AddressSanitizer + UndefinedBehaviorSanitizer build: all tests;
-#   3. the libFuzzer targets (clang), each for a bounded time.
+#   3. the libFuzzer targets (clang), each for a bounded time;
+# and builds and checks the Debian package.
 # PLOMETA_FUZZ_SECONDS sets the time of each fuzz target (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,9 @@ echo "== optimised build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+echo "== Debian package"
+scripts/check-package.sh build/release
 
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPLOMETA_SANITIZE=ON -DPLOMETA_BUILD_BENCH=OFF
