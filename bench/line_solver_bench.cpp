@@ -1,0 +1,200 @@
+// Benchmarks of the line solver's two methods on single lines: the placement
+// enumeration (one or two clues) and the block-start search (three or more).
+//
+// Every line is drawn from a random arrangement with a fixed seed per line
+// (std::mt19937's output sequence is fixed by the standard, and only its raw
+// output is used), and handed over partially shown:
+//   empty   one decided cell (the pass loop never hands over a line without one)
+//   sparse  about a fifth of the cells shown
+//   dense   about three fifths of the cells shown
+//
+// Each iteration first writes the line's cells back (the solver decides cells
+// in place) and then solves it.  The restore is a copy of at most 100 cells
+// and stays inside the timed loop rather than behind PauseTiming, whose own
+// cost would be larger; BM_RestoreCells measures it alone so it can be
+// subtracted.  A line is solved once before timing to check that it finishes
+// and to count the cells it decides (the "decided" counter); "slack" is the
+// number of free cells of the line, how far its blocks can move.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/memory_window_system.h"
+#include "model/model.h"
+#include "solver/line_solver.h"
+#include "solver/line_view.h"
+
+namespace {
+
+using namespace plometa;
+
+enum class Shown { Empty, Sparse, Dense };
+
+const char* ShownName(Shown shown) {
+    switch (shown) {
+        case Shown::Empty:
+            return "empty";
+        case Shown::Sparse:
+            return "sparse";
+        case Shown::Dense:
+            return "dense";
+    }
+    return "?";
+}
+
+struct BenchLine {
+    int length = 0;
+    std::vector<int> clues;
+    std::vector<i16> cells;  // cells 1..length as handed over
+    int slack = 0;           // free cells: how far the blocks can move
+};
+
+unsigned Draw(std::mt19937& rng, unsigned bound) { return static_cast<unsigned>(rng() % bound); }
+
+// A random arrangement of `clueCount` blocks on `length` cells, partially
+// shown.  The same arguments always give the same line.
+BenchLine MakeLine(int length, int clueCount, Shown shown) {
+    std::mt19937 rng(static_cast<std::uint32_t>(20240611u + 7919u * unsigned(length) +
+                                                131u * unsigned(clueCount) + unsigned(shown)));
+    BenchLine line;
+    line.length = length;
+
+    // Block lengths averaging about three fifths of the room left by the
+    // separators, trimmed until the blocks fit.
+    const int room = length - (clueCount - 1);
+    const int cap = std::clamp(room * 6 / 5 / clueCount, 1, room);
+    int used = clueCount - 1;
+    for (int k = 0; k < clueCount; ++k) {
+        line.clues.push_back(1 + static_cast<int>(Draw(rng, unsigned(cap))));
+        used += line.clues.back();
+    }
+    while (used > length) {
+        --*std::max_element(line.clues.begin(), line.clues.end());
+        --used;
+    }
+
+    line.slack = length - used;
+
+    // The spare cells spread over the n + 1 gaps.
+    std::vector<int> gap(std::size_t(clueCount) + 1, 0);
+    for (int spare = length - used; spare > 0; --spare) ++gap[Draw(rng, unsigned(clueCount) + 1)];
+    std::vector<i16> solution;
+    for (int k = 0; k < clueCount; ++k) {
+        solution.insert(solution.end(), std::size_t(gap[std::size_t(k)] + (k > 0 ? 1 : 0)), Crossed);
+        solution.insert(solution.end(), std::size_t(line.clues[std::size_t(k)]), Filled);
+    }
+    solution.insert(solution.end(), std::size_t(gap.back()), Crossed);
+
+    line.cells.assign(std::size_t(length), Unknown);
+    if (shown == Shown::Empty) {
+        const std::size_t p = Draw(rng, unsigned(length));
+        line.cells[p] = solution[p];
+    } else {
+        const unsigned percent = shown == Shown::Sparse ? 20 : 60;
+        bool any = false;
+        for (std::size_t p = 0; p < solution.size(); ++p) {
+            if (Draw(rng, 100) < percent) {
+                line.cells[p] = solution[p];
+                any = true;
+            }
+        }
+        if (!any) line.cells[0] = solution[0];
+    }
+    return line;
+}
+
+// Installs the line as row 1 of a one-row puzzle, as a CWD file would give
+// it (MaxClues = clue count + 2).
+LineView Install(const BenchLine& line) {
+    ResetModel();
+    Model.RowCount = 1;
+    Model.ColCount = static_cast<i16>(line.length);
+    Model.MaxClues = static_cast<i16>(std::min<std::size_t>(line.clues.size() + 2, MaxSlots));
+    for (std::size_t k = 0; k < line.clues.size(); ++k) Model.RowClues(1, int(k) + 1) = i16(line.clues[k]);
+    Model.StopRequested = False;  // as during a run
+    return LineView::Row(1);
+}
+
+inline void Restore(const LineView& v, const BenchLine& line) {
+    for (int p = 1; p <= v.length; ++p) v.cell(p) = line.cells[std::size_t(p - 1)];
+}
+
+void SolveBench(benchmark::State& state, const BenchLine& line, LineResult (*method)(const LineView&)) {
+    MemoryWindowSystem ws;
+    InstallWindowSystem(&ws);
+    const LineView v = Install(line);
+
+    // One untimed solve: the line must finish, and its result is counted.
+    Restore(v, line);
+    if (method(v) != LineResult::Finished) {
+        state.SkipWithError("the line did not finish");
+        InstallWindowSystem(nullptr);
+        return;
+    }
+    int decided = 0;
+    for (int p = 1; p <= v.length; ++p) {
+        decided += v.cell(p) != Unknown && line.cells[std::size_t(p - 1)] == Unknown ? 1 : 0;
+    }
+    const auto notices = ws.messages.size();  // the shortcut notices of the search
+
+    for (auto _ : state) {
+        Restore(v, line);
+        const LineResult result = method(v);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+        // The search's shortcut notices would pile up in the window system.
+        if (!ws.messages.empty()) ws.messages.clear();
+    }
+    state.counters["slack"] = line.slack;
+    state.counters["decided"] = decided;
+    state.counters["notices"] = static_cast<double>(notices);
+    InstallWindowSystem(nullptr);
+}
+
+void RestoreBench(benchmark::State& state, const BenchLine& line) {
+    const LineView v = Install(line);
+    for (auto _ : state) {
+        Restore(v, line);
+        benchmark::ClobberMemory();
+    }
+}
+
+struct Registrar {
+    Registrar() {
+        const Shown kinds[] = {Shown::Empty, Shown::Sparse, Shown::Dense};
+        const int lengths[] = {25, 50, 100};
+
+        for (int length : lengths) {
+            for (int clues : {1, 2}) {
+                for (Shown shown : kinds) {
+                    Add("BM_EnumeratePlacements", length, clues, shown, EnumeratePlacements);
+                }
+            }
+        }
+        for (int length : lengths) {
+            for (int clues : {3, 6, 12, 20, 28}) {
+                if (2 * clues - 1 > length) continue;
+                for (Shown shown : kinds) Add("BM_BlockStartSearch", length, clues, shown, BlockStartSearch);
+            }
+        }
+        for (int length : lengths) {
+            const std::string name = "BM_RestoreCells/len:" + std::to_string(length);
+            benchmark::RegisterBenchmark(name.c_str(), RestoreBench, MakeLine(length, 1, Shown::Dense));
+        }
+    }
+
+    static void Add(const char* bench, int length, int clues, Shown shown,
+                    LineResult (*method)(const LineView&)) {
+        const std::string name = std::string(bench) + "/len:" + std::to_string(length) +
+                                 "/clues:" + std::to_string(clues) + "/" + ShownName(shown);
+        benchmark::RegisterBenchmark(name.c_str(), SolveBench, MakeLine(length, clues, shown), method)
+            ->Unit(benchmark::kMicrosecond);
+    }
+} registrar;
+
+}  // namespace
