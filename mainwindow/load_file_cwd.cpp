@@ -1,11 +1,9 @@
-// "Загрузить файл" (LoadFileCWD) of the main window opens the open-file
-// window.  That window is not part of the program yet: until it is, the
-// command does nothing.  The open-file window replaces this file with its own
-// LoadFileCWD_Click.
+// "Загрузить файл" (LoadFileCWD) of the main window opens the open-file window.
+#include "input/open_file_window.h"
 #include "mainwindow/main_window.h"
 
 namespace plometa::mainwindow {
 
-void LoadFileCWD_Click() {}
+void LoadFileCWD_Click() { input::LoadFileCWD_Click(); }
 
 }  // namespace plometa::mainwindow

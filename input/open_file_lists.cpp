@@ -1,0 +1,258 @@
+#include "input/open_file_lists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStorageInfo>
+#include <QStyle>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
+
+namespace plometa::input {
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+// An absolute path without "." and ".." parts and without a trailing "/"
+// (except the root itself).
+QString CleanFolder(const QString& folder) { return QDir::cleanPath(QDir(folder).absolutePath()); }
+
+QString ParentFolder(const QString& folder) {
+    const qsizetype cut = folder.lastIndexOf(QLatin1Char('/'));
+    return cut <= 0 ? QStringLiteral("/") : folder.left(cut);
+}
+
+bool Contains(const QString& root, const QString& folder) {
+    return root == QLatin1String("/") || folder == root || folder.startsWith(root + QLatin1Char('/'));
+}
+
+QString DriveText(const QString& root) {
+    const QStorageInfo info(root);
+    if (info.isValid() && info.isReady() && info.rootPath() == root && !info.name().isEmpty()) {
+        return root + QStringLiteral("  [") + info.name() + QLatin1Char(']');
+    }
+    return root;
+}
+
+}  // namespace
+
+QString JoinFolderAndFile(const QString& folder, const QString& name) {
+    const QString joined = folder + QLatin1Char('/') + name;
+    if (joined.contains(QLatin1String("//"))) return folder + name;
+    return joined;
+}
+
+bool FolderReadable(const QString& folder) {
+    const QFileInfo info(folder);
+    if (!info.exists() || !info.isDir()) return false;
+#ifdef Q_OS_UNIX
+    // Permission bits alone do not tell (the superuser reads anything, a
+    // vanished medium still has its mount point): try to list it.
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) return false;
+    ::closedir(dir);
+    return true;
+#else
+    return info.isReadable();
+#endif
+}
+
+QStringList MountedDrives() {
+    QStringList roots = {QStringLiteral("/")};
+    const auto add = [&roots](const QString& root) {
+        if (!root.isEmpty() && !roots.contains(root)) roots.append(root);
+    };
+    for (const QString& folder : {QDir::homePath(), QDir::currentPath()}) {
+        const QStorageInfo info(folder);
+        if (info.isValid()) add(info.rootPath());
+    }
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        for (const char* media : {"/media/", "/mnt/", "/run/media/"}) {
+            if (root.startsWith(QLatin1String(media))) add(root);
+        }
+    }
+    std::sort(roots.begin() + 1, roots.end());
+    return roots;
+}
+
+bool DriveReady(const QString& root) {
+    const QStorageInfo info(root);
+    // A medium that was taken out leaves its mount point behind: the folder
+    // is then part of the volume above it.
+    if (!info.isValid() || !info.isReady() || info.rootPath() != root) return false;
+    return FolderReadable(root);
+}
+
+// ---- Drive1 ---------------------------------------------------------------
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent) {}
+
+void DriveList::Refresh(const QString& keep) {
+    const QSignalBlocker quiet(this);
+    clear();
+    QStringList roots = MountedDrives();
+    if (!keep.isEmpty() && !roots.contains(keep)) roots.append(keep);
+    for (const QString& root : roots) addItem(DriveText(root), root);
+    setCurrentIndex(std::max(0, findData(keep)));
+}
+
+QString DriveList::Drive() const { return currentData(PathRole).toString(); }
+
+void DriveList::SetDrive(const QString& root) {
+    int index = findData(root);
+    if (index < 0) {
+        {
+            const QSignalBlocker quiet(this);
+            addItem(DriveText(root), root);
+        }
+        index = count() - 1;
+    }
+    setCurrentIndex(index);
+}
+
+QString DriveList::DriveOf(const QString& folder) const {
+    QString best = QStringLiteral("/");
+    for (int i = 0; i < count(); ++i) {
+        const QString root = itemData(i, PathRole).toString();
+        if (Contains(root, folder) && root.size() > best.size()) best = root;
+    }
+    return best;
+}
+
+void DriveList::showPopup() {
+    Refresh(Drive());
+    QComboBox::showPopup();
+}
+
+// ---- Dir1 -----------------------------------------------------------------
+
+FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(10);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Long names scroll sideways instead of being cut.
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { Open(item); });
+}
+
+bool FolderList::SetPath(const QString& folder) {
+    const QString clean = CleanFolder(folder);
+    if (!FolderReadable(clean)) return false;
+    if (clean == path_) return true;
+    path_ = clean;
+    Fill();
+    emit Change();
+    return true;
+}
+
+void FolderList::ShowNearest(const QString& start) {
+    QString folder = start.isEmpty() ? QStringLiteral("/") : CleanFolder(start);
+    while (folder != QLatin1String("/") && !FolderReadable(folder)) folder = ParentFolder(folder);
+    const bool changed = folder != path_;
+    path_ = folder;
+    Fill();
+    if (changed) emit Change();
+}
+
+QString FolderList::ItemPath(const QTreeWidgetItem* item) {
+    return item == nullptr ? QString() : item->data(0, PathRole).toString();
+}
+
+QTreeWidgetItem* FolderList::SubfolderItem(const QString& name) const {
+    const QString wanted = JoinFolderAndFile(path_, name);
+    QTreeWidgetItemIterator it(const_cast<FolderList*>(this));
+    for (; *it != nullptr; ++it) {
+        if (ItemPath(*it) == wanted) return *it;
+    }
+    return nullptr;
+}
+
+void FolderList::Open(QTreeWidgetItem* item) {
+    const QString folder = ItemPath(item);
+    if (folder.isEmpty() || folder == path_) return;
+    if (!SetPath(folder)) Fill();  // refused: list what is there now
+}
+
+void FolderList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter opens the folder under the cursor; it does not reach the
+        // window's default button.
+        Open(currentItem());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void FolderList::Fill() {
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    // The chain from the root down to the current folder.
+    auto* item = new QTreeWidgetItem(this, {QStringLiteral("/")});
+    item->setIcon(0, open);
+    item->setData(0, PathRole, QStringLiteral("/"));
+    QString folder = QStringLiteral("/");
+    for (const QString& part : path_.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder = JoinFolderAndFile(folder, part);
+        item = new QTreeWidgetItem(item, {part});
+        item->setIcon(0, open);
+        item->setData(0, PathRole, folder);
+    }
+    QTreeWidgetItem* current = item;
+
+    // The current folder's subfolders.
+    const QStringList names = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                    QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QString& name : names) {
+        auto* sub = new QTreeWidgetItem(current, {name});
+        sub->setIcon(0, closed);
+        sub->setData(0, PathRole, JoinFolderAndFile(path_, name));
+    }
+
+    expandAll();
+    setCurrentItem(current);
+    scrollToItem(current);
+}
+
+// ---- File1 ----------------------------------------------------------------
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void FileList::SetPath(const QString& folder) {
+    path_ = folder;
+    Refresh();
+}
+
+void FileList::Refresh() {
+    clear();
+    if (path_.isEmpty()) return;
+    // Name filters match without regard to letter case unless told otherwise.
+    const QDir dir(path_, QString::fromLatin1(Pattern), QDir::Name | QDir::IgnoreCase | QDir::LocaleAware,
+                   QDir::Files);
+    addItems(dir.entryList());
+}
+
+QString FileList::FileName() const {
+    const QList<QListWidgetItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
+}
+
+}  // namespace plometa::input
