@@ -12,7 +12,7 @@ packages=(
     # fonts the windows fall back to
     fonts-liberation
     # a real X server for the desktop tests and screenshots
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick python3
     # the Debian package
     dpkg-dev file
 )

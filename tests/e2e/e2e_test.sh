@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# End to end in a real X server: the windowed program solves puzzles while a
+# person watches the picture window, and refuses a malformed file at start.
+#
+#   e2e_test.sh PLOMETA PLOMETA_SOLVE PUZZLE_DIR
+#
+# Every wait is on a condition (a window appearing, the picture matching,
+# the process ending) with a deadline; no step relies on a fixed sleep.
+set -u
+plometa=$1
+solve=$2
+puzzles=$3
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+passed=0
+failed=0
+app_pid=""
+xvfb_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+result() {  # result NAME STATUS
+    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "ok: $1"; else failed=$((failed + 1)); echo "FAILED: $1"; fi
+}
+
+# until_true SECONDS COMMAND...: polls COMMAND until it succeeds or time is up.
+until_true() {
+    local deadline=$((SECONDS + $1))
+    shift
+    while ! "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+
+# A display of our own.
+for n in $(seq 150 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+until_true 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+export QT_QPA_PLATFORM=xcb
+
+window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_id "$1")" ]; }
+geometry() {  # geometry WID -> "X Y W H"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+click_into() {  # click_into WID: focus a window without a window manager
+    local x y w h
+    read -r x y w h <<<"$(geometry "$1")"
+    xdotool mousemove $((x + w / 2)) $((y + h - 5)) click 1
+}
+ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+# picture_is ROWS COLS SOLUTION: a screenshot of the picture window's client
+# area shows the solution.
+picture_is() {
+    local x y w h
+    read -r x y w h <<<"$(geometry "$picture")"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage -depth 8 "$work/shot.ppm" 2>/dev/null || return 1
+    python3 "$here/check_picture.py" "$work/shot.ppm" "$1" "$2" "$3" 96 >"$work/check.txt"
+}
+
+solve_case() {  # solve_case NAME ROWS COLS SOLUTION [PUZZLE]
+    local name=$1 rows=$2 cols=$3 solution=$4
+    shift 4
+    "$plometa" "$@" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    until_true 30 has_window '^Plometa$' || { cat "$work/app.log"; result "$name: main window" 1; return; }
+    local main
+    main=$(window_id '^Plometa$')
+    click_into "$main"
+    xdotool key F4
+    until_true 30 has_window '^Картинка$' || { result "$name: picture window (F4)" 1; return; }
+    picture=$(window_id '^Картинка$')
+    xdotool windowsize "$picture" $((cols * 16 + 12)) $((rows * 16 + 12))
+    click_into "$main"
+    xdotool key Return
+    if until_true 120 picture_is "$rows" "$cols" "$solution"; then
+        result "$name: the drawn picture is the solution" 0
+    else
+        cat "$work/check.txt"
+        cp "$work/shot.ppm" "/tmp/plometa-e2e-$name.ppm" 2>/dev/null
+        result "$name: the drawn picture is the solution" 1
+    fi
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+}
+
+# The built-in puzzle, checked against the command-line solver's grid.
+"$solve" | sed -n '/^grid$/,$p' | tail -n +2 | tr x . >"$work/built-in.sol"
+solve_case built-in 32 27 "$work/built-in.sol"
+
+# A real puzzle with its known solution.
+puzzle="$puzzles/webpbn00006_cat.cwd"
+read -r rows cols < <(tr -d '\r' <"$puzzle" | head -n 2 | tr '\n' ' ')
+solve_case cat "$rows" "$cols" "${puzzle%.cwd}.sol" "$puzzle"
+
+# A malformed file named on the command line: its message, then the program
+# ends with a failure status before its main window appears.
+printf '6\r\n5\r\n3\r\n1 a\r\n' >"$work/bad.cwd"
+"$plometa" "$work/bad.cwd" >"$work/app.log" 2>&1 &
+app_pid=$!
+if until_true 30 has_window '^Ошибка$'; then
+    result "malformed file: message shown" 0
+    [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Plometa$' 2>/dev/null)" ]
+    result "malformed file: no main window" $?
+    message=$(window_id '^Ошибка$')
+    click_into "$message"
+    xdotool key Return
+    until_true 30 ended
+    result "malformed file: program ends after the message" $?
+    wait "$app_pid"
+    status=$?
+    [ "$status" -ne 0 ]
+    result "malformed file: failure status ($status)" $?
+else
+    result "malformed file: message shown" 1
+fi
+app_pid=""
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
