@@ -46,9 +46,17 @@ void QtWindowSystem::ShowMessage(MessageIcon icon, std::string_view title, std::
     box.exec();
 }
 
+// A run asks for events at every line and every probe of the block-start
+// search, thousands of times a second.  Letting the event loop run costs far
+// more than a step of the solver (each changed caption and the picture are
+// repainted), so events go through at most every EventInterval milliseconds:
+// a key or a click waits no longer than that, and the panel still follows the
+// run faster than the eye.
 void QtWindowSystem::ProcessEvents() {
     if (ending_) return;
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < EventInterval) return;
     QCoreApplication::processEvents();
+    sinceEvents_.start();
 }
 
 void QtWindowSystem::Beep() { QApplication::beep(); }
@@ -60,9 +68,10 @@ void QtWindowSystem::DrawPicture() {
     picture::DrawPicture();
 }
 
-QString TimeOfDayText() {
-    const QLocale locale = QLocale::system();
-    // Drop the time-zone field ("t") of the long format, outside quoted text.
+namespace {
+// The system's long time format without its time-zone field ("t"), worked
+// out once: the statistics ask for the time at every line.
+QString TimeFormat(const QLocale& locale) {
     const QString format = locale.timeFormat(QLocale::LongFormat);
     QString kept;
     bool quoted = false;
@@ -73,7 +82,14 @@ QString TimeOfDayText() {
     }
     kept = kept.trimmed();
     if (kept.isEmpty()) kept = locale.timeFormat(QLocale::ShortFormat);
-    return locale.toString(QTime::currentTime(), kept);
+    return kept;
+}
+}  // namespace
+
+QString TimeOfDayText() {
+    static const QLocale locale = QLocale::system();
+    static const QString format = TimeFormat(locale);
+    return locale.toString(QTime::currentTime(), format);
 }
 
 }  // namespace plometa::mainwindow

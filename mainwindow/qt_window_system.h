@@ -3,6 +3,7 @@
 // modal message boxes.  The engine reaches it through Ui().
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -48,6 +49,9 @@ public:
     // no events are processed and nothing is drawn, so that a run still in
     // progress reaches its next stop test without waiting for anyone.
     void SetEnding() { ending_ = true; }
+
+    // A run lets events through at most this often (milliseconds).
+    static constexpr qint64 EventInterval = 10;
     bool Ending() const { return ending_; }
 
 private:
@@ -55,6 +59,7 @@ private:
     std::array<QLabel*, LabelKinds> labels_;
     std::array<QAction*, MenuItemKinds> items_;
     bool ending_ = false;
+    QElapsedTimer sinceEvents_;  // since events were last let through
 };
 
 // The time of day in the system's long time format without its time-zone

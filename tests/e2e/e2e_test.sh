@@ -38,14 +38,12 @@ until_true() {
     done
 }
 
-# A display of our own.
-for n in $(seq 150 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of our own: Xvfb picks a free one and tells its number.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
-until_true 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; exit 1; }
+display_known() { [ -s "$work/display" ]; }
+until_true 20 display_known || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 export QT_QPA_PLATFORM=xcb
 
 window_id() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
