@@ -70,35 +70,28 @@ inline void LoadPuzzle(const std::vector<Clues>& rows, const std::vector<Clues>&
     }
 }
 
-// Installs a single row of the given clues and cells (a puzzle of one row;
-// the columns stay without clues).  Returns the row's view.
-inline LineView LoadRow(const Clues& clues, const std::string& cells) {
-    Model.RowCount = 1;
-    Model.ColCount = static_cast<i16>(cells.size());
+// Installs a single line of the given clues and cells: row 1 of a one-row
+// puzzle, or column 1 of a one-column puzzle (the other lines have no clues).
+inline LineView LoadLine(Sweep sweep, const Clues& clues, const std::string& cells) {
+    const bool row = sweep == Sweep::Rows;
+    Model.RowCount = row ? i16(1) : static_cast<i16>(cells.size());
+    Model.ColCount = row ? static_cast<i16>(cells.size()) : i16(1);
     Model.MaxClues = static_cast<i16>(std::min<std::size_t>(clues.size() + 2, MaxSlots));
-    Model.RowClues = {};
-    for (std::size_t k = 0; k < clues.size(); ++k) Model.RowClues(1, int(k) + 1) = i16(clues[k]);
-    const LineView v = LineView::Row(1);
+    ClueTable& table = row ? Model.RowClues : Model.ColClues;
+    table = {};
+    for (std::size_t k = 0; k < clues.size(); ++k) table(1, int(k) + 1) = i16(clues[k]);
+    const LineView v = row ? LineView::Row(1) : LineView::Column(1);
     for (int p = 1; p <= v.length; ++p) {
         const char ch = cells[std::size_t(p - 1)];
         v.cell(p) = ch == '#' ? Filled : ch == 'x' ? Crossed : Unknown;
     }
     return v;
 }
-
-// The same line as column 1 of a one-column puzzle.
+inline LineView LoadRow(const Clues& clues, const std::string& cells) {
+    return LoadLine(Sweep::Rows, clues, cells);
+}
 inline LineView LoadColumn(const Clues& clues, const std::string& cells) {
-    Model.ColCount = 1;
-    Model.RowCount = static_cast<i16>(cells.size());
-    Model.MaxClues = static_cast<i16>(std::min<std::size_t>(clues.size() + 2, MaxSlots));
-    Model.ColClues = {};
-    for (std::size_t k = 0; k < clues.size(); ++k) Model.ColClues(1, int(k) + 1) = i16(clues[k]);
-    const LineView v = LineView::Column(1);
-    for (int p = 1; p <= v.length; ++p) {
-        const char ch = cells[std::size_t(p - 1)];
-        v.cell(p) = ch == '#' ? Filled : ch == 'x' ? Crossed : Unknown;
-    }
-    return v;
+    return LoadLine(Sweep::Columns, clues, cells);
 }
 
 inline char CellChar(i16 cell) { return cell == Filled ? '#' : cell == Crossed ? 'x' : '.'; }
