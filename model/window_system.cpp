@@ -63,7 +63,7 @@ MemoryWindowSystem::MemoryWindowSystem() {
 }
 
 void MemoryWindowSystem::SetCaption(Label label, std::string_view text) {
-    captions_[static_cast<int>(label)] = std::string(text);
+    captions_[static_cast<int>(label)].assign(text.data(), text.size());  // reuses the caption's storage
 }
 std::string MemoryWindowSystem::Caption(Label label) const { return captions_[static_cast<int>(label)]; }
 void MemoryWindowSystem::SetEnabled(MenuItem item, bool enabled) {
