@@ -39,14 +39,23 @@ public:
         if (interrupted != 0) Model.StopRequested = True;
     }
     std::string TimeOfDay() override {
+        // The statistics ask for the time at every line: format it once a second.
         const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        char text[64];
-        if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof text, "%X", &local) == 0) {
-            return "?";
+        if (now != formattedAt_) {
+            std::tm local{};
+            char text[64];
+            formatted_ =
+                localtime_r(&now, &local) != nullptr && std::strftime(text, sizeof text, "%X", &local) != 0
+                    ? text
+                    : "?";
+            formattedAt_ = now;
         }
-        return text;
+        return formatted_;
     }
+
+private:
+    std::time_t formattedAt_ = -1;
+    std::string formatted_;
 };
 
 // Remembers every line handed to the line solver, with its cells as the

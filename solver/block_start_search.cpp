@@ -14,6 +14,7 @@
 
 #include "solver/block_start_search.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -35,8 +36,8 @@ void SetProgress(Label label, int a, int b) {
 // Coverage of the part's cells by the current starts: covered[p] > 0 when a
 // block lies on p.
 void Cover(const Part& part, int covered[]) {
-    for (int p = 0; p <= part.length + 1; ++p) covered[p] = 0;
-    int diff[MaxLines + 3] = {};
+    int diff[MaxLines + 3];
+    for (int p = 1; p <= part.length + 1; ++p) diff[p] = 0;
     for (int b = 1; b <= part.blocks; ++b) {
         const int s = part.cur(b);
         if (s <= 0) continue;
@@ -79,10 +80,19 @@ void Narrow(Part& part, int b, Keep keep) {
 // order from the second.
 Verdict SingleBlockShortcut(const Part& part) {
     if (part.count(1) <= 1) return Verdict::Success;  // a single start passes untested
-    Part alone = part;
+    int first = 0;
+    int last = 0;
+    for (int p = 1; p <= part.length; ++p) {
+        if (part.cells(p) == Filled) {
+            if (first == 0) first = p;
+            last = p;
+        }
+    }
+    // Alone, the block leaves nothing uncovered when every filled cell of
+    // the part lies on it.
     for (int idx = 2; idx <= part.count(1); ++idx) {
-        alone.cur(1) = part.list(1, idx);
-        if (!HasConflict(alone, false)) return Verdict::Success;
+        const int t = part.list(1, idx);
+        if (first == 0 || (t <= first && last <= t + part.len(1) - 1)) return Verdict::Success;
     }
     return Verdict::Fail;
 }
@@ -104,6 +114,34 @@ Verdict EventPoint(const LineView& v) {
 }
 
 bool HasConflict(const Part& part, bool blocksOnCrosses) {
+    // Blocks that stand in line order without overlapping (as the greedy
+    // arrangement places them) are walked together with the cells; any other
+    // arrangement is covered cell by cell.
+    bool ordered = true;
+    for (int b = 1; b <= part.blocks && ordered; ++b) {
+        ordered = part.cur(b) >= 1 && (b == 1 || part.cur(b) > part.cur(b - 1) + part.len(b - 1) - 1);
+    }
+    if (ordered) {
+        const i16* cells = part.cells.v;
+        int p = 1;
+        for (int b = 1; b <= part.blocks; ++b) {
+            const int start = part.cur(b);
+            const int end = std::min(start + part.len(b) - 1, part.length);
+            for (; p < start && p <= part.length; ++p) {
+                if (cells[p] == Filled) return true;  // a filled cell between blocks
+            }
+            if (blocksOnCrosses) {
+                for (int q = start; q <= end; ++q) {
+                    if (cells[q] == Crossed) return true;  // a block on a cross
+                }
+            }
+            p = std::max(p, end + 1);
+        }
+        for (; p <= part.length; ++p) {
+            if (cells[p] == Filled) return true;  // a filled cell after the last block
+        }
+        return false;
+    }
     int covered[MaxLines + 3];
     Cover(part, covered);
     for (int p = 1; p <= part.length; ++p) {
@@ -360,40 +398,47 @@ Verdict SettleRightPart(Part& part, const LineView& v) {
 namespace {
 
 // One probe of block i at start s.  Reads the unnarrowed candidate lists.
-Verdict Probe(const LineView& v, int n, int i, int s) {
+Verdict Probe(const LineView& v, int n, const int counts[], int i, int s) {
     StartWorkingSet& ws = v.workingSet();
     const int L = v.length;
     const int ci = v.clue(i);
 
     // 1. The probe line: the row with the probed block's window crossed.
-    Part whole;
+    // The parts are fixed storage like the working set, reused by every
+    // probe: each is filled for its length and blocks before it is read.
+    static Part whole;
+    static Part left;
+    static Part right;
     whole.length = L;
-    for (int p = 1; p <= L; ++p) whole.cells(p) = v.cell(p);
+    const CellList& copy = v.lineCopy();  // the row as the search found it
+    for (int p = 1; p <= L; ++p) whole.cells(p) = copy(p);
     const int lo = s == 1 ? 1 : s - 1;
     const int hi = s + ci - 1 == L ? L : s + ci;
     for (int p = lo; p <= hi; ++p) whole.cells(p) = Crossed;
 
     // 2-3. The other blocks keep the starts that stay clear of the window,
-    // compacted and renumbered in line order.
+    // compacted and renumbered in line order.  The narrowed lists are built
+    // straight into the probe's part (the working set's StartsWork table is
+    // not needed for them) and kept in StartsOther.  The lists ascend, so a block
+    // before the probed one keeps a leading run of its starts (those ending
+    // before lo) and a block after it a trailing run (those from hi + 1 on).
     whole.blocks = n - 1;
     for (int k = 1; k <= n; ++k) {
         const int ck = v.clue(k);
-        for (int idx = 1; idx <= L && ws.Starts(k, idx) != 0; ++idx) {
-            const int t = ws.Starts(k, idx);
-            const bool keep = k == i || (k < i ? t <= lo - ck : t >= hi + 1);
-            ws.StartsWork(k, idx) = keep ? static_cast<i16>(t) : i16{0};
-        }
         if (k == i) continue;
-        const int o = k < i ? k : k - 1;
-        int kept = 0;
-        for (int idx = 1; idx <= L && ws.Starts(k, idx) != 0; ++idx) {
-            if (ws.StartsWork(k, idx) != 0) ws.StartsOther(o, ++kept) = ws.StartsWork(k, idx);
+        const i16* starts = &ws.Starts(k, 1);
+        int first = 0;  // kept: starts[first .. last - 1]
+        int last = counts[k];
+        if (k < i) {
+            while (last > 0 && starts[last - 1] > lo - ck) --last;
+        } else {
+            while (first < last && starts[first] < hi + 1) ++first;
         }
-        if (kept < L) ws.StartsOther(o, kept + 1) = 0;
+        const int o = k < i ? k : k - 1;
+        std::copy(starts + first, starts + last, &whole.list(o, 1));
         ws.OtherLengths(o) = static_cast<i16>(ck);
         whole.len(o) = static_cast<i16>(ck);
-        whole.count(o) = static_cast<i16>(kept);
-        for (int idx = 1; idx <= kept; ++idx) whole.list(o, idx) = ws.StartsOther(o, idx);
+        whole.count(o) = static_cast<i16>(last - first);
     }
 
     // 4. The first other block must not start after the first filled cell;
@@ -410,10 +455,11 @@ Verdict Probe(const LineView& v, int n, int i, int s) {
         Narrow(whole, 1, [&](int t) { return t <= f1; });
         const int lastLen = whole.len(whole.blocks);
         Narrow(whole, whole.blocks, [&](int t) { return t >= f2 - lastLen; });
-        for (int o = 1; o <= whole.blocks; ++o) {
-            for (int idx = 1; idx <= whole.count(o); ++idx) ws.StartsOther(o, idx) = whole.list(o, idx);
-            if (whole.count(o) < L) ws.StartsOther(o, whole.count(o) + 1) = 0;
-        }
+    }
+    for (int o = 1; o <= whole.blocks; ++o) {
+        const int count = whole.count(o);
+        std::copy(&whole.list(o, 1), &whole.list(o, 1) + count, &ws.StartsOther(o, 1));
+        if (count < L) ws.StartsOther(o, count + 1) = 0;
     }
 
     // 5-6. Every other block needs a start; the greedy arrangement first.
@@ -430,7 +476,6 @@ Verdict Probe(const LineView& v, int n, int i, int s) {
 
     // The probed block stands between others: the left part holds cells
     // 1..lo with blocks 1..i-1, the right part cells hi..L with the rest.
-    Part left;
     left.length = lo;
     for (int p = 1; p <= lo; ++p) left.cells(p) = whole.cells(p);
     left.blocks = i - 1;
@@ -440,7 +485,6 @@ Verdict Probe(const LineView& v, int n, int i, int s) {
         left.cur(o) = whole.cur(o);
         for (int idx = 1; idx <= whole.count(o); ++idx) left.list(o, idx) = whole.list(o, idx);
     }
-    Part right;
     right.isRightPart = true;
     right.length = L - hi + 1;
     const int shift = hi - 1;
@@ -633,7 +677,7 @@ LineResult BlockStartSearch(const LineView& v) {
                 default:
                     break;
             }
-            switch (Probe(v, n, i, ws.Starts(i, j))) {
+            switch (Probe(v, n, counts, i, ws.Starts(i, j))) {
                 case Verdict::Fail:
                     ws.StartsKept(i, j) = 0;
                     break;

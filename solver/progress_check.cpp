@@ -2,6 +2,9 @@
 // run when the grid has stopped changing for longer than a whole pass, or
 // when every cell is decided and the picture is right.
 
+#include <cstdint>
+#include <cstring>
+
 #include "model/window_system.h"
 #include "solver/grid_counts.h"
 #include "solver/line_solver.h"
@@ -9,25 +12,61 @@
 namespace plometa {
 
 GridCounts CountCells() {
-    // Cells(c, r) keeps a column's cells together, so count column by column.
+    // A cell holds 0, 1 or 2: bit 0 marks a filled cell and bit 1 a crossed
+    // one.  Cells(c, r) keeps a column's cells together, so four cells of a
+    // column are read as one 64-bit word and their two bits added lane by
+    // lane (a lane counts at most 25 cells a column, 2 500 in all: no carry).
+    constexpr std::uint64_t LowBits = 0x0001000100010001ULL;
+    const int rows = Model.RowCount;
+    std::uint64_t filledLanes = 0;
+    std::uint64_t crossedLanes = 0;
     int filled = 0;
     int crossed = 0;
     for (int c = 1; c <= Model.ColCount; ++c) {
-        const i16* column = &Model.Cells(c, 0);
-        for (int r = 1; r <= Model.RowCount; ++r) {
+        const i16* column = &Model.Cells(c, 1);
+        int r = 0;
+        for (; r + 4 <= rows; r += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, column + r, sizeof word);
+            filledLanes += word & LowBits;
+            crossedLanes += (word >> 1) & LowBits;
+        }
+        for (; r < rows; ++r) {
             filled += column[r] == Filled;
             crossed += column[r] == Crossed;
         }
     }
-    return {filled, crossed};
+    const auto sumLanes = [](std::uint64_t lanes) {
+        return static_cast<int>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
+                                (lanes >> 48));
+    };
+    return {filled + sumLanes(filledLanes), crossed + sumLanes(crossedLanes)};
 }
 
 int ClueTotal() {
-    int total = 0;
+    // Four clue slots of a row are added as one 64-bit word, lane by lane:
+    // clues are at most 100 and the clues of all rows add up to at most
+    // 10 000, so no lane carries into the next.
+    const int slots = Model.MaxClues < MaxSlots ? Model.MaxClues : MaxSlots;
+    std::uint64_t lanes = 0;
     for (int r = 1; r <= Model.RowCount; ++r) {
-        for (int k = 1; k <= Model.MaxClues; ++k) total += Model.RowClues(r, k);
+        const i16* row = &Model.RowClues(r, 1);
+        int k = 0;
+        for (; k + 4 <= slots; k += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, row + k, sizeof word);
+            lanes += word;
+        }
+        if (k < slots && k + 4 <= MaxSlots) {  // the last slots, lanes past MaxClues masked off
+            std::uint64_t word;
+            std::memcpy(&word, row + k, sizeof word);
+            lanes += word & (~std::uint64_t{0} >> (16 * (4 - (slots - k))));
+        } else {
+            for (; k < slots; ++k) lanes += static_cast<std::uint64_t>(row[k]);
+        }
     }
-    return total;
+    return static_cast<int>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
+                            (lanes >> 48));
 }
 
 namespace {
