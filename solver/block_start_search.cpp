@@ -397,8 +397,14 @@ Verdict SettleRightPart(Part& part, const LineView& v) {
 
 namespace {
 
+// The filled cells of a line, in order.
+struct FilledCells {
+    int count = 0;
+    int at[MaxLines];
+};
+
 // One probe of block i at start s.  Reads the unnarrowed candidate lists.
-Verdict Probe(const LineView& v, int n, const int counts[], int i, int s) {
+Verdict Probe(const LineView& v, int n, const int counts[], const FilledCells& filled, int i, int s) {
     StartWorkingSet& ws = v.workingSet();
     const int L = v.length;
     const int ci = v.clue(i);
@@ -418,8 +424,9 @@ Verdict Probe(const LineView& v, int n, const int counts[], int i, int s) {
 
     // 2-3. The other blocks keep the starts that stay clear of the window,
     // compacted and renumbered in line order.  The narrowed lists are built
-    // straight into the probe's part (the working set's StartsWork table is
-    // not needed for them) and kept in StartsOther.  The lists ascend, so a block
+    // straight into the probe's part, which takes the place of the working
+    // set's StartsWork and StartsOther tables (only the lengths and the
+    // chosen starts of the other blocks are kept there).  The lists ascend, so a block
     // before the probed one keeps a leading run of its starts (those ending
     // before lo) and a block after it a trailing run (those from hi + 1 on).
     whole.blocks = n - 1;
@@ -443,23 +450,20 @@ Verdict Probe(const LineView& v, int n, const int counts[], int i, int s) {
 
     // 4. The first other block must not start after the first filled cell;
     // the last one must reach the last filled cell.
+    // The line's filled cells are listed once per line; those inside the
+    // window are crossed in the probe line.
     int f1 = 0;
     int f2 = 0;
-    for (int p = 1; p <= L; ++p) {
-        if (whole.cells(p) == Filled) {
-            if (f1 == 0) f1 = p;
-            f2 = p;
-        }
+    for (int j = 0; j < filled.count; ++j) {
+        const int p = filled.at[j];
+        if (p >= lo && p <= hi) continue;
+        if (f1 == 0) f1 = p;
+        f2 = p;
     }
     if (f1 != 0) {
         Narrow(whole, 1, [&](int t) { return t <= f1; });
         const int lastLen = whole.len(whole.blocks);
         Narrow(whole, whole.blocks, [&](int t) { return t >= f2 - lastLen; });
-    }
-    for (int o = 1; o <= whole.blocks; ++o) {
-        const int count = whole.count(o);
-        std::copy(&whole.list(o, 1), &whole.list(o, 1) + count, &ws.StartsOther(o, 1));
-        if (count < L) ws.StartsOther(o, count + 1) = 0;
     }
 
     // 5-6. Every other block needs a start; the greedy arrangement first.
@@ -662,6 +666,11 @@ LineResult BlockStartSearch(const LineView& v) {
         for (int idx = 1; idx <= counts[k]; ++idx) ws.StartsKept(k, idx) = ws.Starts(k, idx);
     }
 
+    FilledCells filled;
+    for (int p = 1; p <= L; ++p) {
+        if (copy(p) == Filled) filled.at[filled.count++] = p;
+    }
+
     // 3. Probe every candidate start of every block.
     for (int i = 1; i <= n; ++i) {
         SetProgress(Label::Label21, i, n);
@@ -677,7 +686,7 @@ LineResult BlockStartSearch(const LineView& v) {
                 default:
                     break;
             }
-            switch (Probe(v, n, counts, i, ws.Starts(i, j))) {
+            switch (Probe(v, n, counts, filled, i, ws.Starts(i, j))) {
                 case Verdict::Fail:
                     ws.StartsKept(i, j) = 0;
                     break;
