@@ -10,11 +10,22 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+total=0
+
+# run_ctest BUILD_DIR: runs its tests and adds their number to the total.
+run_ctest() {
+    ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$1/ctest-output.txt"
+    local status=${PIPESTATUS[0]}
+    [ "$status" -eq 0 ] || exit "$status"
+    local count
+    count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$1/ctest-output.txt" | tail -n 1)
+    total=$((total + ${count:-0}))
+}
 
 echo "== optimised build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+run_ctest build/release
 
 echo "== Debian package"
 scripts/check-package.sh build/release
@@ -22,9 +33,9 @@ scripts/check-package.sh build/release
 echo "== sanitizer build (ASan + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPLOMETA_SANITIZE=ON -DPLOMETA_BUILD_BENCH=OFF
 cmake --build build/asan -j"$jobs"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    ctest --test-dir build/asan --output-on-failure -j"$jobs"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+run_ctest build/asan
 
 echo "== fuzzers"
 CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMETA_BUILD_FUZZ=ON \
@@ -32,4 +43,5 @@ CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLOMETA
 cmake --build build/fuzz -j"$jobs"
 scripts/run-fuzzers.sh build/fuzz "${PLOMETA_FUZZ_SECONDS:-30}"
 
-echo "== all tests passed"
+echo "== all tests passed (both builds, the package and the fuzzers)"
+echo "$total passed, 0 failed"
