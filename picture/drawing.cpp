@@ -19,10 +19,6 @@ i16 CellSpan(float client, int count) {
     return static_cast<i16>(std::clamp(span, -32768.0, 32767.0));
 }
 
-std::uint32_t FillColour() {
-    return Ui().Checked(MenuItem::BlackColor) ? platform::Black : platform::SysDesktop;
-}
-
 struct CellRect {
     int left, top, right, bottom;
 };
@@ -34,10 +30,15 @@ CellRect RectOf(int column, int row) {
 
 // The box of a filled cell: inset by 15 twips while the grid is drawn, so
 // that the grid lines stay visible, the whole cell otherwise.
-void CellBox(Canvas& canvas, const CellRect& r, bool grid, std::uint32_t colour) {
+TwipsRect BoxOf(const CellRect& r, bool grid) {
     const int inset = grid ? 15 : 0;
-    canvas.Box(static_cast<float>(r.left + inset), static_cast<float>(r.top + inset),
-               static_cast<float>(r.right - inset), static_cast<float>(r.bottom - inset), colour);
+    return {static_cast<float>(r.left + inset), static_cast<float>(r.top + inset),
+            static_cast<float>(r.right - inset), static_cast<float>(r.bottom - inset)};
+}
+
+void CellBox(Canvas& canvas, const CellRect& r, bool grid, std::uint32_t colour) {
+    const TwipsRect box = BoxOf(r, grid);
+    canvas.Box(box.x1, box.y1, box.x2, box.y2, colour);
 }
 
 void Cross(Canvas& canvas, const CellRect& r) {
@@ -73,7 +74,19 @@ void ComputeCellSize(float clientWidth, float clientHeight) {
     Model.CellWidth = CellSpan(clientWidth, Model.ColCount);
 }
 
-void DrawPictureOn(Canvas& canvas) {
+std::uint32_t FillColour() {
+    return Ui().Checked(MenuItem::BlackColor) ? platform::Black : platform::SysDesktop;
+}
+
+std::array<TwipsRect, 2> CellShapes(int column, int row) {
+    const CellRect r = RectOf(column, row);
+    const auto f = [](int v) { return static_cast<float>(v); };
+    return {TwipsRect{f(r.left), f(r.top), f(r.right), f(r.bottom)}, BoxOf(r, true)};
+}
+
+void DrawPictureOn(Canvas& canvas) { DrawPictureOn(canvas, {1, Model.ColCount, 1, Model.RowCount}); }
+
+void DrawPictureOn(Canvas& canvas, const CellBlock& cells) {
     canvas.Clear();
     ComputeCellSize(canvas.ClientWidth(), canvas.ClientHeight());
     const int cellHeight = Model.CellHeight;
@@ -85,22 +98,28 @@ void DrawPictureOn(Canvas& canvas) {
         return;
     }
 
+    // Grid lines at x = 0, CellWidth, ... up to the picture width, of which
+    // the block needs those along its cells (the same for y).
+    const int firstColumn = std::max(cells.firstColumn, 1);
+    const int lastColumn = std::min<int>(cells.lastColumn, Model.ColCount);
+    const int firstRow = std::max(cells.firstRow, 1);
+    const int lastRow = std::min<int>(cells.lastRow, Model.RowCount);
     const bool grid = Ui().Checked(MenuItem::DrawGrid);
     if (grid) {
-        for (int x = 0; x <= pictureWidth; x += cellWidth) {
-            canvas.Line(static_cast<float>(x), 0.0f, static_cast<float>(x),
-                        static_cast<float>(pictureHeight + 10), platform::Black);
+        for (int k = firstColumn - 1; k <= lastColumn; ++k) {
+            const auto x = static_cast<float>(k * cellWidth);
+            canvas.Line(x, 0.0f, x, static_cast<float>(pictureHeight + 10), platform::Black);
         }
-        for (int y = 0; y <= pictureHeight; y += cellHeight) {
-            canvas.Line(0.0f, static_cast<float>(y), static_cast<float>(pictureWidth + 10),
-                        static_cast<float>(y), platform::Black);
+        for (int k = firstRow - 1; k <= lastRow; ++k) {
+            const auto y = static_cast<float>(k * cellHeight);
+            canvas.Line(0.0f, y, static_cast<float>(pictureWidth + 10), y, platform::Black);
         }
     }
 
     const bool crosses = Ui().Checked(MenuItem::DrawKresty);
     const std::uint32_t fill = FillColour();
-    for (int c = 1; c <= Model.ColCount; ++c) {
-        for (int r = 1; r <= Model.RowCount; ++r) {
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        for (int r = firstRow; r <= lastRow; ++r) {
             const i16 cell = Model.Cells(c, r);
             if (cell == Filled) {
                 CellBox(canvas, RectOf(c, r), grid, fill);

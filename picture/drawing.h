@@ -4,6 +4,8 @@
 // window's menu items through Ui()).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "picture/canvas.h"
@@ -19,6 +21,35 @@ void ComputeCellSize(float clientWidth, float clientHeight);
 // Clears the canvas and draws the grid and every cell with the display
 // options as they stand (no test of ShowWindowOfPicture here).
 void DrawPictureOn(Canvas& canvas);
+
+// The cells of columns firstColumn..lastColumn in rows firstRow..lastRow.
+struct CellBlock {
+    int firstColumn, lastColumn, firstRow, lastRow;
+};
+
+// DrawPictureOn with only the cells of the block: the clear, the grid lines
+// along the block's cells (the lines at both edges of each of its columns and
+// rows), then the cells of the block, all in the same order and with the same
+// geometry as in the whole picture.  On a canvas that draws only into a part
+// of itself, that part comes out as DrawPictureOn draws it as long as every
+// cell that can draw there is in the block: a grid line that shows there runs
+// along such a cell.
+void DrawPictureOn(Canvas& canvas, const CellBlock& cells);
+
+// The colour of filled cells with the options as they stand.
+std::uint32_t FillColour();
+
+// A rectangle in twips by two opposite corners.
+struct TwipsRect {
+    float x1, y1, x2, y2;
+};
+
+// Everything a cell can draw with the cell size as it stands, whatever its
+// state and the options, lies on the lines and boxes between the corners of
+// these two rectangles: the cell's own (its cross, its box without the grid)
+// and its box with the grid.  Their x depend on the column only and their y
+// on the row only.
+std::array<TwipsRect, 2> CellShapes(int column, int row);
 
 // Redraws one cell from Cells with the cell size as it stands: the cell is
 // erased to the background first.

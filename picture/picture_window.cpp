@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,18 +16,18 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "model/model.h"
 #include "model/window_system.h"
 #include "picture/canvas.h"
 #include "picture/completion.h"
 #include "picture/drawing.h"
+#include "picture/image_canvas.h"
 #include "picture/picture.h"
+#include "picture/redraw.h"
 #include "platform/colours.h"
 #include "platform/twips.h"
 #include "solver/solver.h"
@@ -122,7 +121,6 @@ public:
         SetOuterSizeTwips(InitialWidth, InitialHeight);
     }
     ~PictureWindow() override {
-        EndPainting();
         if (current == this) current = nullptr;
     }
 
@@ -137,11 +135,20 @@ public:
     }
 
     void SetBackColour(std::uint32_t colour) {
-        back_ = colour;
+        canvas_.SetBackColour(colour);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, platform::ToQColor(colour));
         setPalette(pal);
         Clear();
+        Flush();
+    }
+
+    // Redraws the picture; only what changed since the last redraw is drawn
+    // and shown again.
+    void DrawPicture() {
+        Prepare();
+        shadow_.Redraw(canvas_);
+        ShowChanges();
     }
 
     // Closed with the close box: from now on the program uses a new window;
@@ -152,29 +159,23 @@ public:
         retired_ = true;
     }
 
-    // Canvas
+    // Canvas: the window's image (the single cell of Dorisovka, a clear).
     float ClientWidth() const override { return static_cast<float>(platform::PixelsToTwipsX(width())); }
     float ClientHeight() const override { return static_cast<float>(platform::PixelsToTwipsY(height())); }
-    std::uint32_t BackColour() const override { return back_; }
+    std::uint32_t BackColour() const override { return canvas_.BackColour(); }
     void Clear() override {
-        EndPainting();
-        EnsureImage();
-        image_.fill(platform::ToQColor(back_));
-        update();
+        Prepare();
+        canvas_.Clear();
     }
     void Line(float x1, float y1, float x2, float y2, std::uint32_t colour) override {
-        QPainter& p = Painter();
-        p.setPen(QPen(Colour(colour), 0));
-        p.drawLine(QPoint(DeviceX(x1), DeviceY(y1)), QPoint(DeviceX(x2), DeviceY(y2)));
+        Prepare();
+        canvas_.Line(x1, y1, x2, y2, colour);
     }
     void Box(float x1, float y1, float x2, float y2, std::uint32_t colour) override {
-        const QRect box(QPoint(DeviceX(x1), DeviceY(y1)), QPoint(DeviceX(x2), DeviceY(y2)));
-        Painter().fillRect(box.normalized(), Colour(colour));
+        Prepare();
+        canvas_.Box(x1, y1, x2, y2, colour);
     }
-    void Flush() override {
-        EndPainting();
-        update();
-    }
+    void Flush() override { ShowChanges(); }
 
 protected:
     bool event(QEvent* e) override {
@@ -212,17 +213,17 @@ protected:
     }
 
     void paintEvent(QPaintEvent*) override {
-        EndPainting();
-        const bool ratioChanged = EnsureImage();
+        const bool ratioChanged = Prepare();
+        const QImage& image = canvas_.Image();
         QPainter p(this);
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) / ratio_), image_);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size()) / canvas_.Ratio()), image);
         if (ratioChanged && current == this) {
             QTimer::singleShot(0, this, [] { Ui().DrawPicture(); });
         }
     }
 
     void resizeEvent(QResizeEvent*) override {
-        EnsureImage();
+        Prepare();
         if (current == this) Form_Resize();
     }
 
@@ -310,63 +311,30 @@ private:
         resize((*outerTarget_ - frameExtraUsed_).expandedTo(QSize(1, 1)));
     }
 
-    // Device pixels: the image has one pixel per pixel of the screen, so a
-    // line one pixel wide stays one pixel wide on a high-density screen.
-    int DeviceX(float twips) const { return platform::TwipsToPixelsX(static_cast<double>(twips) * ratio_); }
-    int DeviceY(float twips) const { return platform::TwipsToPixelsY(static_cast<double>(twips) * ratio_); }
+    // Fits the image to the client area and the screen.  Returns true when
+    // the pixel ratio of the screen changed, so that the picture is to be
+    // drawn again.
+    bool Prepare() { return canvas_.Fit(size(), devicePixelRatioF()); }
 
-    // Fits the image to the client area, keeping what it shows (the part
-    // that is new is background).  Returns true when the pixel ratio of the
-    // screen changed, so that the picture is to be drawn again.
-    bool EnsureImage() {
-        const qreal ratio = devicePixelRatioF();
-        const QSize size(std::max(1, static_cast<int>(std::ceil(width() * ratio))),
-                         std::max(1, static_cast<int>(std::ceil(height() * ratio))));
-        if (image_.size() == size && ratio == ratio_) return false;
-        EndPainting();
-        QImage fresh(size, QImage::Format_RGB32);
-        fresh.fill(platform::ToQColor(back_));
-        if (!image_.isNull()) {
-            QPainter p(&fresh);
-            p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) * (ratio / ratio_)), image_);
-        }
-        image_ = std::move(fresh);
-        const bool changed = ratio != ratio_;
-        ratio_ = ratio;
-        return changed;
-    }
-
-    QPainter& Painter() {
-        if (!painter_) {
-            EnsureImage();
-            painter_.emplace(&image_);
-        }
-        return *painter_;
-    }
-    void EndPainting() {
-        painter_.reset();
-        cachedColours_ = 0;
-    }
-
-    // The colour of a value, looked up once per batch of drawing (a redraw
-    // asks for the same two or three colours thousands of times).
-    QColor Colour(std::uint32_t value) {
-        for (int i = 0; i < cachedColours_; ++i) {
-            if (colourCache_[i].first == value) return colourCache_[i].second;
-        }
-        const QColor colour = platform::ToQColor(value);
-        if (cachedColours_ < static_cast<int>(colourCache_.size()))
-            colourCache_[cachedColours_++] = {value, colour};
-        return colour;
+    // Has the pixels drawn since the last time shown again: the rectangle of
+    // device pixels in pixels of the window, rounded outwards.
+    void ShowChanges() {
+        const QRect changed = canvas_.TakeChanged();
+        if (changed.isEmpty()) return;
+        const double ratio = canvas_.Ratio();
+        QRect shown(QPoint(static_cast<int>(std::floor(changed.left() / ratio)),
+                           static_cast<int>(std::floor(changed.top() / ratio))),
+                    QPoint(static_cast<int>(std::ceil((changed.right() + 1) / ratio)) - 1,
+                           static_cast<int>(std::ceil((changed.bottom() + 1) / ratio)) - 1));
+        // A fractional ratio: a pixel more on every side, whatever the
+        // backing store's own rounding.
+        if (ratio != std::floor(ratio)) shown.adjust(-1, -1, 1, 1);
+        update(shown);
     }
 
     HintLabel* label_ = nullptr;
-    std::uint32_t back_ = platform::SysButtonFace;
-    QImage image_;
-    qreal ratio_ = 1.0;
-    std::optional<QPainter> painter_;
-    std::array<std::pair<std::uint32_t, QColor>, 4> colourCache_{};
-    int cachedColours_ = 0;
+    ImageCanvas canvas_;
+    PictureShadow shadow_;
     std::optional<QSize> outerTarget_;  // pixels, frame included
     QSize frameExtraUsed_;
     int depth_ = 0;  // handlers of this window now running
@@ -430,7 +398,11 @@ bool CellAt(float x, float y, long& column, long& row) {
 
 void DrawPicture() {
     if (!Ui().Checked(MenuItem::ShowWindowOfPicture)) return;
-    DrawPictureOn(ActiveCanvas());
+    if (testCanvas != nullptr) {
+        DrawPictureOn(*testCanvas);
+        return;
+    }
+    Window().DrawPicture();
 }
 
 void DrawKresty_Click() {

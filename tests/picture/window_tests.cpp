@@ -2,6 +2,7 @@
 // closing with the sizes it keeps, its keys, the clear command, the hint's
 // place, and the picture on the screen.
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +22,21 @@ QLabel* Hint() { return Form2()->findChild<QLabel*>("Label1"); }
 QSize OuterSize() { return Form2()->frameGeometry().size(); }
 
 QPoint ToPixels(double x, double y) { return platform::TwipsToPixels(x, y); }
+
+// The paint events a widget gets.
+class PaintLog : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+
+    QRegion painted;
+    int paints = 0;
+};
 
 }  // namespace
 
@@ -364,6 +380,33 @@ private slots:
         QCOMPARE(image.pixel(second, y), black);
         QVERIFY(image.pixel(second - 1, y) != black);
         QVERIFY(image.pixel(second + 1, y) != black);
+    }
+
+    // A redraw shows again only what it changed: the part of the window
+    // around the changed cell, and nothing at all when nothing changed.
+    void repaintsOnlyChanges() {
+        SetPuzzle(Lines(20, {1}), Lines(20, {1}));
+        Show();
+        Form2()->resize(300, 300);
+        DrawPicture();
+        QTest::qWait(50);
+        PaintLog log;
+        Form2()->installEventFilter(&log);
+
+        DrawPicture();
+        QTest::qWait(50);
+        QCOMPARE(log.paints, 0);
+
+        Model.Cells(5, 7) = Filled;
+        DrawPicture();
+        QTRY_VERIFY(log.paints > 0);
+        const int cellWidth = platform::TwipsToPixelsX(Model.CellWidth);
+        const int cellHeight = platform::TwipsToPixelsY(Model.CellHeight);
+        const QRect painted = log.painted.boundingRect();
+        QVERIFY(painted.contains(ToPixels(Model.CellWidth * 4.5, Model.CellHeight * 6.5)));
+        QVERIFY2(painted.width() <= cellWidth + 4 && painted.height() <= cellHeight + 4,
+                 qPrintable(QString("%1 x %2").arg(painted.width()).arg(painted.height())));
+        Form2()->removeEventFilter(&log);
     }
 
     // The window shows its image without being drawn again.
