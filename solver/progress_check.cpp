@@ -10,6 +10,22 @@
 #include "solver/line_solver.h"
 
 namespace plometa {
+namespace {
+
+// Four 16-bit table entries read as one 64-bit word, and the sum of a word's
+// four 16-bit lanes: the two counts below add four entries at a time.
+std::uint64_t FourEntries(const i16* first) {
+    std::uint64_t word;
+    std::memcpy(&word, first, sizeof word);
+    return word;
+}
+
+int SumLanes(std::uint64_t lanes) {
+    return static_cast<int>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
+                            (lanes >> 48));
+}
+
+}  // namespace
 
 GridCounts CountCells() {
     // A cell holds 0, 1 or 2: bit 0 marks a filled cell and bit 1 a crossed
@@ -26,8 +42,7 @@ GridCounts CountCells() {
         const i16* column = &Model.Cells(c, 1);
         int r = 0;
         for (; r + 4 <= rows; r += 4) {
-            std::uint64_t word;
-            std::memcpy(&word, column + r, sizeof word);
+            const std::uint64_t word = FourEntries(column + r);
             filledLanes += word & LowBits;
             crossedLanes += (word >> 1) & LowBits;
         }
@@ -36,11 +51,7 @@ GridCounts CountCells() {
             crossed += column[r] == Crossed;
         }
     }
-    const auto sumLanes = [](std::uint64_t lanes) {
-        return static_cast<int>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
-                                (lanes >> 48));
-    };
-    return {filled + sumLanes(filledLanes), crossed + sumLanes(crossedLanes)};
+    return {filled + SumLanes(filledLanes), crossed + SumLanes(crossedLanes)};
 }
 
 int ClueTotal() {
@@ -52,21 +63,14 @@ int ClueTotal() {
     for (int r = 1; r <= Model.RowCount; ++r) {
         const i16* row = &Model.RowClues(r, 1);
         int k = 0;
-        for (; k + 4 <= slots; k += 4) {
-            std::uint64_t word;
-            std::memcpy(&word, row + k, sizeof word);
-            lanes += word;
-        }
+        for (; k + 4 <= slots; k += 4) lanes += FourEntries(row + k);
         if (k < slots && k + 4 <= MaxSlots) {  // the last slots, lanes past MaxClues masked off
-            std::uint64_t word;
-            std::memcpy(&word, row + k, sizeof word);
-            lanes += word & (~std::uint64_t{0} >> (16 * (4 - (slots - k))));
+            lanes += FourEntries(row + k) & (~std::uint64_t{0} >> (16 * (4 - (slots - k))));
         } else {
             for (; k < slots; ++k) lanes += static_cast<std::uint64_t>(row[k]);
         }
     }
-    return static_cast<int>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
-                            (lanes >> 48));
+    return SumLanes(lanes);
 }
 
 namespace {
