@@ -1,10 +1,27 @@
 #include "model/model.h"
 
+#include <initializer_list>
+
 namespace plometa {
 
 PuzzleModel Model;
 
 void ResetModel() { Model = PuzzleModel{}; }
+
+bool WorkingSetsClear() {
+    for (const StartWorkingSet* set : {&Model.RowSet, &Model.ColSet}) {
+        for (int k = 0; k <= MaxSlots; ++k) {
+            for (int p = 0; p <= MaxLines; ++p) {
+                if (set->Starts(k, p) || set->StartsKept(k, p) || set->StartsWork(k, p) ||
+                    set->StartsOther(k, p) || set->CoverLengths(p, k)) {
+                    return false;
+                }
+            }
+            if (set->OtherLengths(k) || set->OtherStarts(k)) return false;
+        }
+    }
+    return true;
+}
 
 int ClueCount(const ClueTable& clues, int line) {
     int n = 0;

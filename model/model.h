@@ -123,6 +123,10 @@ extern PuzzleModel Model;
 // itself never needs it; tests start from a fresh model with it.
 void ResetModel();
 
+// True when both working sets of the line solver hold nothing but zeros, as
+// they do between lines.
+bool WorkingSetsClear();
+
 // Number of clues of a clue list: the nonzero slots before the first 0,
 // counting no further than slot MaxClues.
 int ClueCount(const ClueTable& clues, int line);

@@ -120,20 +120,4 @@ inline void SetGrid(const std::vector<std::string>& rows) {
     }
 }
 
-// True when every entry of both working sets is 0.
-inline bool WorkingSetsClear() {
-    for (const StartWorkingSet* set : {&Model.RowSet, &Model.ColSet}) {
-        for (int k = 0; k <= MaxSlots; ++k) {
-            for (int p = 0; p <= MaxLines; ++p) {
-                if (set->Starts(k, p) || set->StartsKept(k, p) || set->StartsWork(k, p) ||
-                    set->StartsOther(k, p) || set->CoverLengths(p, k)) {
-                    return false;
-                }
-            }
-            if (set->OtherLengths(k) || set->OtherStarts(k)) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace plometa::testing

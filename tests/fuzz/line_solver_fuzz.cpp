@@ -228,21 +228,6 @@ Case Decode(const std::uint8_t* data, std::size_t size) {
     std::abort();
 }
 
-bool WorkingSetsClear() {
-    for (const StartWorkingSet* set : {&Model.RowSet, &Model.ColSet}) {
-        for (int k = 0; k <= MaxSlots; ++k) {
-            for (int p = 0; p <= MaxLines; ++p) {
-                if (set->Starts(k, p) || set->StartsKept(k, p) || set->StartsWork(k, p) ||
-                    set->StartsOther(k, p) || set->CoverLengths(p, k)) {
-                    return false;
-                }
-            }
-            if (set->OtherLengths(k) || set->OtherStarts(k)) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
