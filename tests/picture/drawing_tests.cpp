@@ -48,17 +48,10 @@ class DrawingTests : public QObject {
 
 private slots:
     void init() {
-        ResetForTesting();
-        ResetModel();
-        ui = new PictureUi;
-        InstallWindowSystem(ui);
+        ui = StartPictureTest();
         ui->SetChecked(MenuItem::ShowWindowOfPicture, true);
     }
-    void cleanup() {
-        ResetForTesting();
-        InstallWindowSystem(nullptr);
-        delete ui;
-    }
+    void cleanup() { EndPictureTest(ui); }
 
     // The geometry of a 27 x 32 puzzle on a client area of 3000 x 2000 twips.
     void geometry() {

@@ -70,6 +70,23 @@ using Lines = std::vector<std::vector<int>>;
 
 // Installs a puzzle given by its clue lists (an empty list is a line without
 // filled cells); every cell unknown.
+// A fresh start for every test: no picture window, a fresh model and a fresh
+// window system installed; EndPictureTest undoes it.
+inline PictureUi* StartPictureTest() {
+    ResetForTesting();
+    ResetModel();
+    auto* ui = new PictureUi;
+    InstallWindowSystem(ui);
+    return ui;
+}
+
+inline void EndPictureTest(PictureUi*& ui) {
+    ResetForTesting();
+    InstallWindowSystem(nullptr);
+    delete ui;
+    ui = nullptr;
+}
+
 inline void SetPuzzle(const Lines& rows, const Lines& columns) {
     ResetModel();
     Model.RowCount = static_cast<i16>(rows.size());

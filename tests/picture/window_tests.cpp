@@ -51,17 +51,8 @@ class WindowTests : public QObject {
     }
 
 private slots:
-    void init() {
-        ResetForTesting();
-        ResetModel();
-        ui = new PictureUi;
-        InstallWindowSystem(ui);
-    }
-    void cleanup() {
-        ResetForTesting();
-        InstallWindowSystem(nullptr);
-        delete ui;
-    }
+    void init() { ui = StartPictureTest(); }
+    void cleanup() { EndPictureTest(ui); }
 
     void properties() {
         QWidget* w = Form2();
