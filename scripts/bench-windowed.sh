@@ -9,7 +9,7 @@ runs=${2:-5}
 shift $(( $# > 2 ? 2 : $# ))
 [ $# -gt 0 ] || set -- "" "$root/tests/data/puzzles/thomasr_world.cwd"
 work=$(mktemp -d)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 5>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 5>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb; rm -rf "$work"' EXIT
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -7,6 +7,8 @@
 # Every wait is on a condition (a window appearing, the picture matching,
 # the process ending) with a deadline; no step relies on a fixed sleep.
 set -u
+# xdotool matches the Russian window titles only in a UTF-8 locale.
+export LC_ALL=C.UTF-8
 plometa=$1
 solve=$2
 puzzles=$3
@@ -25,7 +27,18 @@ cleanup() {
 trap cleanup EXIT
 
 result() {  # result NAME STATUS
-    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "ok: $1"; else failed=$((failed + 1)); echo "FAILED: $1"; fi
+    if [ "$2" -eq 0 ]; then
+        passed=$((passed + 1))
+        echo "ok: $1"
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $1"
+        echo "--- the program's output:"
+        cat "$work/app.log" 2>/dev/null
+        echo "--- the X server's output:"
+        cat "$work/xvfb.log" 2>/dev/null
+        echo "---"
+    fi
 }
 
 # until_true SECONDS COMMAND...: polls COMMAND until it succeeds or time is up.
@@ -38,8 +51,11 @@ until_true() {
     done
 }
 
-# A display of our own: Xvfb picks a free one and tells its number.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A display of our own: Xvfb picks a free one and tells its number.  With
+# -noreset the server stays as it is when its last client leaves; otherwise a
+# program started just as the previous one ended can meet the server in the
+# middle of its reset and fail to connect.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display_known() { [ -s "$work/display" ]; }
 until_true 20 display_known || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
@@ -57,6 +73,22 @@ click_into() {  # click_into WID: focus a window without a window manager
     xdotool mousemove $((x + w / 2)) $((y + h - 5)) click 1
 }
 ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+# await_window TITLE: waits for a window of that title; fails at once when the
+# program under test has ended instead.
+await_window() {
+    local deadline=$((SECONDS + 30))
+    until has_window "$1"; do
+        ended && return 1
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.1
+    done
+}
+end_app() {  # ends the program under test, whatever state it is in
+    [ -n "$app_pid" ] || return 0
+    kill "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=""
+}
 
 # picture_is ROWS COLS SOLUTION: a screenshot of the picture window's client
 # area shows the solution.
@@ -72,12 +104,12 @@ solve_case() {  # solve_case NAME ROWS COLS SOLUTION [PUZZLE]
     shift 4
     "$plometa" "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
-    until_true 30 has_window '^Plometa$' || { cat "$work/app.log"; result "$name: main window" 1; return; }
+    await_window '^Plometa$' || { result "$name: main window" 1; end_app; return; }
     local main
     main=$(window_id '^Plometa$')
     click_into "$main"
     xdotool key F4
-    until_true 30 has_window '^Картинка$' || { result "$name: picture window (F4)" 1; return; }
+    await_window '^Картинка$' || { result "$name: picture window (F4)" 1; end_app; return; }
     picture=$(window_id '^Картинка$')
     xdotool windowsize "$picture" $((cols * 16 + 12)) $((rows * 16 + 12))
     click_into "$main"
@@ -89,9 +121,7 @@ solve_case() {  # solve_case NAME ROWS COLS SOLUTION [PUZZLE]
         cp "$work/shot.ppm" "/tmp/plometa-e2e-$name.ppm" 2>/dev/null
         result "$name: the drawn picture is the solution" 1
     fi
-    kill "$app_pid" 2>/dev/null
-    wait "$app_pid" 2>/dev/null
-    app_pid=""
+    end_app
 }
 
 # The built-in puzzle, checked against the command-line solver's grid.
@@ -108,7 +138,7 @@ solve_case cat "$rows" "$cols" "${puzzle%.cwd}.sol" "$puzzle"
 printf '6\r\n5\r\n3\r\n1 a\r\n' >"$work/bad.cwd"
 "$plometa" "$work/bad.cwd" >"$work/app.log" 2>&1 &
 app_pid=$!
-if until_true 30 has_window '^Ошибка$'; then
+if await_window '^Ошибка$'; then
     result "malformed file: message shown" 0
     [ -z "$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Plometa$' 2>/dev/null)" ]
     result "malformed file: no main window" $?
@@ -119,12 +149,13 @@ if until_true 30 has_window '^Ошибка$'; then
     result "malformed file: program ends after the message" $?
     wait "$app_pid"
     status=$?
+    app_pid=""
     [ "$status" -ne 0 ]
     result "malformed file: failure status ($status)" $?
 else
     result "malformed file: message shown" 1
 fi
-app_pid=""
+end_app
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
