@@ -35,12 +35,13 @@ private slots:
         bool running = false;
         QTimer start;
         start.setSingleShot(true);
+        QTimer end;  // fires at the run's first pass through the event loop
+        end.setSingleShot(true);
         connect(&start, &QTimer::timeout, [&] {
+            end.start(0);
             window.command1()->click();  // the run, inside the event loop as in the program
             startReturned = true;
         });
-        QTimer end;
-        end.setSingleShot(true);
         connect(&end, &QTimer::timeout, [&] {
             running = !window.menuItem(MenuItem::LoadFileCWD)->isEnabled();
             if (closeBox) {
@@ -50,7 +51,6 @@ private slots:
             }
         });
         start.start(0);
-        end.start(20);
 
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(running);
