@@ -143,13 +143,6 @@ Failure ReadClueLine(std::FILE* f, ClueTable& clues, int line, const ClueLineWor
     return std::nullopt;
 }
 
-int TableTotal(const ClueTable& clues) {
-    int total = 0;
-    for (int line = 1; line <= MaxLines; ++line)
-        for (int k = 1; k <= MaxSlots; ++k) total += clues(line, k);
-    return total;
-}
-
 bool ZeroInEveryLine(int k) {
     for (int line = 1; line <= MaxLines; ++line)
         if (Staging.NewRowClues(line, k) != 0 || Staging.NewColClues(line, k) != 0) return false;
@@ -204,8 +197,8 @@ Failure ReadIntoStaging(const std::string& path, ReaderWording wording) {
 
     file.reset();  // nothing after the last column line is read
 
-    const int rowTotal = TableTotal(s.NewRowClues);
-    const int colTotal = TableTotal(s.NewColClues);
+    const int rowTotal = ClueTableTotal(s.NewRowClues);
+    const int colTotal = ClueTableTotal(s.NewColClues);
 
     int k = 1;
     while (k < MaxSlots && !ZeroInEveryLine(k)) ++k;

@@ -29,4 +29,11 @@ int ClueCount(const ClueTable& clues, int line) {
     return n;
 }
 
+int ClueTableTotal(const ClueTable& clues) {
+    int total = 0;
+    for (int line = 1; line <= MaxLines; ++line)
+        for (int k = 1; k <= MaxSlots; ++k) total += clues(line, k);
+    return total;
+}
+
 }  // namespace plometa

@@ -131,4 +131,7 @@ bool WorkingSetsClear();
 // counting no further than slot MaxClues.
 int ClueCount(const ClueTable& clues, int line);
 
+// Sum of every slot of every line of a clue table, used or not.
+int ClueTableTotal(const ClueTable& clues);
+
 }  // namespace plometa

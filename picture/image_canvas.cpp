@@ -77,18 +77,18 @@ void ImageCanvas::Clear() {
 }
 
 void ImageCanvas::Line(float x1, float y1, float x2, float y2, std::uint32_t colour) {
-    const QPoint a(DeviceX(x1), DeviceY(y1));
-    const QPoint b(DeviceX(x2), DeviceY(y2));
-    const QRect reach = raster::Overlap(raster::Reach(a, b), clip_);
-    if (!reach.isEmpty()) raster::DrawLine(image_, clip_, a, b, Rgb(colour));
-    Touched(reach);
+    Draw(raster::DrawLine, x1, y1, x2, y2, colour);
 }
 
 void ImageCanvas::Box(float x1, float y1, float x2, float y2, std::uint32_t colour) {
+    Draw(raster::FillBox, x1, y1, x2, y2, colour);
+}
+
+void ImageCanvas::Draw(Shape shape, float x1, float y1, float x2, float y2, std::uint32_t colour) {
     const QPoint a(DeviceX(x1), DeviceY(y1));
     const QPoint b(DeviceX(x2), DeviceY(y2));
     const QRect reach = raster::Overlap(raster::Reach(a, b), clip_);
-    if (!reach.isEmpty()) raster::FillBox(image_, clip_, a, b, Rgb(colour));
+    if (!reach.isEmpty()) shape(image_, clip_, a, b, Rgb(colour));
     Touched(reach);
 }
 

@@ -59,6 +59,10 @@ public:
     void Box(float x1, float y1, float x2, float y2, std::uint32_t colour) override;
 
 private:
+    // Draws a line or a box between two points given in twips with one of
+    // the rasteriser's shapes, and notes the pixels it may have changed.
+    using Shape = void (*)(QImage&, const QRect&, QPoint, QPoint, QRgb);
+    void Draw(Shape shape, float x1, float y1, float x2, float y2, std::uint32_t colour);
     void Touched(const QRect& pixels);
 
     QImage image_;

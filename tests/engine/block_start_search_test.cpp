@@ -4,6 +4,7 @@
 
 #include "solver/block_start_search.h"
 
+#include <initializer_list>
 #include <random>
 
 #include "engine_support.h"
@@ -55,6 +56,21 @@ Part MakePart(const std::string& cells, const Clues& lengths) {
         before += len + 1;
     }
     search::PlaceGreedily(part);
+    return part;
+}
+
+// A part of one block of length len with its starts listed by hand, the block
+// standing at cell cur, and one filled cell, at position filled.
+Part OneBlockPart(int length, int filled, int len, std::initializer_list<int> starts, int cur) {
+    Part part;
+    part.length = length;
+    part.cells(filled) = Filled;
+    part.blocks = 1;
+    part.len(1) = static_cast<i16>(len);
+    part.count(1) = static_cast<i16>(starts.size());
+    int n = 0;
+    for (const int s : starts) part.list(1, ++n) = static_cast<i16>(s);
+    part.cur(1) = static_cast<i16>(cur);
     return part;
 }
 
@@ -155,16 +171,7 @@ TEST_F(BlockStartSearchTest, LeftShortcutSpeaksInColumnsOnly) {
         SetUp();
         // One block of 2 over "..#.."; its first listed start (1) misses the
         // filled cell, the second (2) covers it.
-        Part part;
-        part.length = 5;
-        part.cells(3) = Filled;
-        part.blocks = 1;
-        part.len(1) = 2;
-        part.count(1) = 3;
-        part.list(1, 1) = 1;
-        part.list(1, 2) = 2;
-        part.list(1, 3) = 4;
-        part.cur(1) = 1;
+        Part part = OneBlockPart(5, 3, 2, {1, 2, 4}, 1);
         const LineView v = column ? LineView::Column(7) : LineView::Row(7);
         EXPECT_EQ(search::SettleLeftPart(part, v), Verdict::Success);
         if (column) {
@@ -181,16 +188,8 @@ TEST_F(BlockStartSearchTest, LeftShortcutSpeaksInColumnsOnly) {
 TEST_F(BlockStartSearchTest, RightShortcutSpeaksInBothTwinsAndTriesTheOtherStarts) {
     for (const bool column : {false, true}) {
         SetUp();
-        Part part;
-        part.length = 6;
-        part.cells(6) = Filled;
-        part.blocks = 1;
+        Part part = OneBlockPart(6, 6, 2, {2, 3}, 2);  // neither start reaches cell 6
         part.isRightPart = true;
-        part.len(1) = 2;
-        part.count(1) = 2;
-        part.list(1, 1) = 2;
-        part.list(1, 2) = 3;  // neither start reaches cell 6
-        part.cur(1) = 2;
         const LineView v = column ? LineView::Column(3) : LineView::Row(3);
         EXPECT_EQ(search::SettleRightPart(part, v), Verdict::Fail);
         ASSERT_EQ(ws.messages.size(), 1u);
@@ -198,14 +197,7 @@ TEST_F(BlockStartSearchTest, RightShortcutSpeaksInBothTwinsAndTriesTheOtherStart
         EXPECT_EQ(ws.messages[0].text, "Сработала правая усечённая");
     }
     // A block with a single start passes untested.
-    Part single;
-    single.length = 4;
-    single.cells(4) = Filled;
-    single.blocks = 1;
-    single.len(1) = 1;
-    single.count(1) = 1;
-    single.list(1, 1) = 2;
-    single.cur(1) = 2;
+    Part single = OneBlockPart(4, 4, 1, {2}, 2);
     EXPECT_EQ(search::SettleRightPart(single, LineView::Row(1)), Verdict::Success);
 }
 

@@ -26,13 +26,6 @@ protected:
     MemoryWindowSystem ws;
 };
 
-int Total(const ClueTable& clues) {
-    int total = 0;
-    for (int line = 1; line <= MaxLines; ++line)
-        for (int k = 1; k <= MaxSlots; ++k) total += clues(line, k);
-    return total;
-}
-
 TEST_F(BuiltInPuzzleTest, HoldsThePuzzle) {
     LoadBuiltInPuzzle();
     EXPECT_EQ(Model.RowCount, 32);
@@ -47,8 +40,8 @@ TEST_F(BuiltInPuzzleTest, HoldsThePuzzle) {
     EXPECT_EQ(Model.ColClues(11, 8), 0);
     EXPECT_EQ(Model.ColClues(27, 1), 18);
     EXPECT_EQ(ClueCount(Model.ColClues, 11), 7);
-    EXPECT_EQ(Total(Model.RowClues), 254);
-    EXPECT_EQ(Total(Model.ColClues), 254);
+    EXPECT_EQ(ClueTableTotal(Model.RowClues), 254);
+    EXPECT_EQ(ClueTableTotal(Model.ColClues), 254);
 }
 
 TEST_F(BuiltInPuzzleTest, WritesNothingElse) {

@@ -70,13 +70,6 @@ int LowestFreeDescriptor() {
     return probe;
 }
 
-int Total(const ClueTable& clues) {
-    int total = 0;
-    for (int line = 1; line <= MaxLines; ++line)
-        for (int k = 1; k <= MaxSlots; ++k) total += clues(line, k);
-    return total;
-}
-
 // The clues, one empty cell between neighbours, need no more than the line's
 // length; a 0 inside a list ends the count but not the sum.
 bool Fits(const ClueTable& clues, int line, int length) {
@@ -91,7 +84,7 @@ void CheckInstalled() {
     Check(Model.RowCount >= 5 && Model.RowCount <= 100, "RowCount within 5..100");
     Check(Model.ColCount >= 5 && Model.ColCount <= 100, "ColCount within 5..100");
     Check(Model.MaxClues >= 2 && Model.MaxClues <= 30, "MaxClues within 2..30");
-    Check(Total(Model.RowClues) == Total(Model.ColClues), "equal clue totals");
+    Check(ClueTableTotal(Model.RowClues) == ClueTableTotal(Model.ColClues), "equal clue totals");
     for (int line = 1; line <= MaxLines; ++line) {
         for (int k = 1; k <= MaxSlots; ++k) {
             Check(Model.RowClues(line, k) >= 0 && Model.ColClues(line, k) >= 0, "no negative clue");
