@@ -108,6 +108,25 @@ BenchLine MakeLine(int length, int clueCount, Shown shown) {
     return line;
 }
 
+// A line the line-solver fuzzer found, on which the repair search goes round
+// in circles in probe after probe until its step budget ends it: 28 clues on
+// 100 cells.
+BenchLine CirclingLine() {
+    BenchLine line;
+    line.length = 100;
+    line.clues = {2, 2, 2, 2, 2, 2};
+    line.clues.insert(line.clues.end(), 21, 1);
+    line.clues.push_back(8);
+    const std::string shown =
+        "........................................x...##..#x#.................."
+        "x#x#...........#...#x#..#.....#";
+    for (const char ch : shown) line.cells.push_back(ch == '#' ? Filled : ch == 'x' ? Crossed : Unknown);
+    int used = static_cast<int>(line.clues.size()) - 1;
+    for (const int len : line.clues) used += len;
+    line.slack = line.length - used;
+    return line;
+}
+
 // Installs the line as row 1 of a one-row puzzle, as a CWD file would give
 // it (MaxClues = clue count + 2).
 LineView Install(const BenchLine& line) {
@@ -182,6 +201,9 @@ struct Registrar {
                 for (Shown shown : kinds) Add("BM_BlockStartSearch", length, clues, shown, BlockStartSearch);
             }
         }
+        benchmark::RegisterBenchmark("BM_BlockStartSearch/len:100/clues:28/circling", SolveBench,
+                                     CirclingLine(), BlockStartSearch)
+            ->Unit(benchmark::kMillisecond);
         for (int length : lengths) {
             const std::string name = "BM_RestoreCells/len:" + std::to_string(length);
             benchmark::RegisterBenchmark(name.c_str(), RestoreBench, MakeLine(length, 1, Shown::Dense));

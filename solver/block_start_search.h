@@ -8,8 +8,10 @@
 namespace plometa::search {
 
 // The repair search may take this many steps; a search still undecided then
-// is answered exactly by ArrangementExists.
-constexpr int RepairBudget = 10000;
+// is answered exactly by ArrangementExists.  On real puzzles the search ends
+// within a few dozen steps; the ones that run on are lines with many clues
+// where it goes round in circles, and every step spent there is wasted.
+constexpr int RepairBudget = 1000;
 
 // A stretch of the probe line with the blocks that must be arranged in it:
 // the whole line (when the probed block is the first or the last), or the

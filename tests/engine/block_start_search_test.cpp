@@ -105,10 +105,10 @@ TEST_F(BlockStartSearchTest, LongRepairSearchCanBeStoppedOrSkipped) {
         SetUp();
         Part part = MakePart(LongLine, LongLengths);
         ws.onEvent = [stop](int event) {
-            if (event == 5000) (stop ? Model.StopRequested : Model.SkipRequested) = True;
+            if (event == search::RepairBudget / 2) (stop ? Model.StopRequested : Model.SkipRequested) = True;
         };
         EXPECT_EQ(search::RepairSearch(part, LineView::Row(1)), stop ? Verdict::Stopped : Verdict::Skipped);
-        EXPECT_EQ(ws.events, 5000);
+        EXPECT_EQ(ws.events, search::RepairBudget / 2);
         EXPECT_EQ(Model.SkipRequested, False);
         EXPECT_EQ(ws.Caption(Label::Label10), stop ? "Да" : "Нет");
     }
