@@ -9,7 +9,7 @@
 # from its seed corpus; new inputs go to BUILD_DIR/fuzz-work/<target>/corpus so
 # the seed folders in the source tree are never written, and crash inputs to
 # BUILD_DIR/fuzz-work/<target>/.  The script fails when any target crashes,
-# breaks an invariant, leaks or times out, and when no target is found.
+# breaks an invariant, leaks or hangs, and when no target is found.
 set -u
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -41,7 +41,10 @@ while IFS=$'\t' read -r name exe seeds; do
     work="$build_dir/fuzz-work/$name"
     mkdir -p "$work/corpus"
     echo "== $name: ${seconds}s"
-    if "$exe" "$work/corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
+    # The timeout catches a hang, not a slow input: the time lines take is
+    # measured by the benchmarks, and a line that takes long under the
+    # sanitizers and the fuzzer's counters is not a fault.
+    if "$exe" "$work/corpus" "$seeds" -max_total_time="$seconds" -timeout=300 \
         -artifact_prefix="$work/" -print_final_stats=1 >"$work/log.txt" 2>&1; then
         grep -E '^(Done|stat::number_of_executed_units)' "$work/log.txt" || true
     else
