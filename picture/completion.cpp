@@ -3,42 +3,17 @@
 #include <algorithm>
 
 #include "model/window_system.h"
+#include "solver/grid_counts.h"
 
 namespace plometa::picture {
 namespace {
 
-int ClueSlots(const PuzzleModel& model) { return std::clamp<int>(model.MaxClues, 0, MaxSlots); }
-
 // Sum of the clue entries of a line (entries after the end of its list are 0).
-int ClueSum(const PuzzleModel& model, const ClueTable& clues, int line) {
+int ClueSum(const ClueTable& clues, int line) {
+    const int slots = std::clamp<int>(Model.MaxClues, 0, MaxSlots);
     int sum = 0;
-    for (int k = 1; k <= ClueSlots(model); ++k) sum += clues(line, k);
+    for (int k = 1; k <= slots; ++k) sum += clues(line, k);
     return sum;
-}
-
-// One line read through cellAt(i), i = 1..length: do its runs of filled
-// cells equal the line's clue list?
-template <typename CellAt>
-bool LineMatches(const PuzzleModel& model, const ClueTable& clues, int line, int length, CellAt cellAt) {
-    int slot = 0;  // clues used so far
-    int run = 0;
-    const auto endRun = [&]() {
-        if (run == 0) return true;
-        ++slot;
-        const bool ok = slot <= ClueSlots(model) && clues(line, slot) == run;
-        run = 0;
-        return ok;
-    };
-    for (int i = 1; i <= length; ++i) {
-        if (cellAt(i) == Filled) {
-            ++run;
-        } else if (!endRun()) {
-            return false;
-        }
-    }
-    if (!endRun()) return false;
-    // No clue may be left over.
-    return slot >= ClueSlots(model) || clues(line, slot + 1) == 0;
 }
 
 int CountInRow(i16 state, int row) {
@@ -58,13 +33,13 @@ int CountInColumn(i16 state, int column) {
 bool CrossedCountsRight() {
     bool right = true;
     for (int r = 1; r <= Model.RowCount; ++r) {
-        if (Model.ColCount - ClueSum(Model, Model.RowClues, r) != CountInRow(Crossed, r)) {
+        if (Model.ColCount - ClueSum(Model.RowClues, r) != CountInRow(Crossed, r)) {
             right = false;
             break;
         }
     }
     for (int c = 1; c <= Model.ColCount; ++c) {
-        if (Model.RowCount - ClueSum(Model, Model.ColClues, c) != CountInColumn(Crossed, c)) {
+        if (Model.RowCount - ClueSum(Model.ColClues, c) != CountInColumn(Crossed, c)) {
             right = false;
             break;
         }
@@ -76,13 +51,13 @@ bool CrossedCountsRight() {
 bool FilledCountsRight() {
     bool right = true;
     for (int c = 1; c <= Model.ColCount; ++c) {
-        if (ClueSum(Model, Model.ColClues, c) != CountInColumn(Filled, c)) {
+        if (ClueSum(Model.ColClues, c) != CountInColumn(Filled, c)) {
             right = false;
             break;
         }
     }
     for (int r = 1; r <= Model.RowCount; ++r) {
-        if (ClueSum(Model, Model.RowClues, r) != CountInRow(Filled, r)) {
+        if (ClueSum(Model.RowClues, r) != CountInRow(Filled, r)) {
             right = false;
             break;
         }
@@ -112,22 +87,7 @@ void CompletionActions() {
 
 }  // namespace
 
-bool PictureMatchesClues(const PuzzleModel& model, i16 unknownAs) {
-    const auto read = [unknownAs](i16 cell) { return cell == Unknown ? unknownAs : cell; };
-    for (int r = 1; r <= model.RowCount; ++r) {
-        if (!LineMatches(model, model.RowClues, r, model.ColCount,
-                         [&](int c) { return read(model.Cells(c, r)); })) {
-            return false;
-        }
-    }
-    for (int c = 1; c <= model.ColCount; ++c) {
-        if (!LineMatches(model, model.ColClues, c, model.RowCount,
-                         [&](int r) { return read(model.Cells(c, r)); })) {
-            return false;
-        }
-    }
-    return true;
-}
+bool PictureMatchesClues(i16 unknownAs) { return !FirstLineAgainstClues(unknownAs).has_value(); }
 
 // Two tests, one after the other.  The first takes the crossed cells: when
 // every line holds as many crosses as its clues leave empty, the unknown cells
@@ -145,11 +105,11 @@ bool PictureMatchesClues(const PuzzleModel& model, i16 unknownAs) {
 // actions run twice (two beeps with the sound on); users know that double
 // beep as the sign of a finished picture.
 void ProverkaNaEnd() {
-    if (CrossedCountsRight() && PictureMatchesClues(Model, Filled)) {
+    if (CrossedCountsRight() && PictureMatchesClues(Filled)) {
         SetUnknownCells(Filled);
         CompletionActions();
     }
-    if (FilledCountsRight() && PictureMatchesClues(Model, Crossed)) {
+    if (FilledCountsRight() && PictureMatchesClues(Crossed)) {
         SetUnknownCells(Crossed);
         CompletionActions();
     }

@@ -5,10 +5,10 @@
 
 namespace plometa::picture {
 
-// True when the picture in model.Cells, every unknown cell read as
-// unknownAs, has in every row and every column exactly the runs of filled
-// cells its clues give, in their order.
-bool PictureMatchesClues(const PuzzleModel& model, i16 unknownAs);
+// True when the picture, every unknown cell read as unknownAs, has in every
+// row and every column exactly the runs of filled cells its clues give, in
+// their order.
+bool PictureMatchesClues(i16 unknownAs);
 
 // The completion check (ProverkaNaEnd): completes the picture and declares
 // the puzzle solved when the marked cells decide it.

@@ -27,7 +27,8 @@ struct LineRef {
 };
 
 // The first line, rows first, whose filled cells do not form exactly its
-// clues; none when the picture is right.
-std::optional<LineRef> FirstLineAgainstClues();
+// clues, in their order; none when the picture is right.  Every unknown cell
+// is read as unknownAs (as it stands by default).
+std::optional<LineRef> FirstLineAgainstClues(i16 unknownAs = Unknown);
 
 }  // namespace plometa

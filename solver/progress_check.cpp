@@ -75,18 +75,22 @@ int ClueTotal() {
 
 namespace {
 
-// True when the line's filled cells form exactly its clues, in order.
-bool MatchesClues(const LineView& v) {
+// True when the line's filled cells, every unknown cell read as unknownAs,
+// form exactly its clues, in order.
+bool MatchesClues(const LineView& v, i16 unknownAs) {
+    const auto filled = [&](int p) {
+        return v.cell(p) == Filled || (v.cell(p) == Unknown && unknownAs == Filled);
+    };
     const int n = v.clueCount();
     int k = 0;
     int p = 1;
     while (p <= v.length) {
-        if (v.cell(p) != Filled) {
+        if (!filled(p)) {
             ++p;
             continue;
         }
         int run = 0;
-        while (p <= v.length && v.cell(p) == Filled) {
+        while (p <= v.length && filled(p)) {
             ++run;
             ++p;
         }
@@ -97,12 +101,12 @@ bool MatchesClues(const LineView& v) {
 
 }  // namespace
 
-std::optional<LineRef> FirstLineAgainstClues() {
+std::optional<LineRef> FirstLineAgainstClues(i16 unknownAs) {
     for (int r = 1; r <= Model.RowCount; ++r) {
-        if (!MatchesClues(LineView::Row(r))) return LineRef{Sweep::Rows, r};
+        if (!MatchesClues(LineView::Row(r), unknownAs)) return LineRef{Sweep::Rows, r};
     }
     for (int c = 1; c <= Model.ColCount; ++c) {
-        if (!MatchesClues(LineView::Column(c))) return LineRef{Sweep::Columns, c};
+        if (!MatchesClues(LineView::Column(c), unknownAs)) return LineRef{Sweep::Columns, c};
     }
     return std::nullopt;
 }

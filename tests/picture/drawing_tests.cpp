@@ -322,7 +322,7 @@ private slots:
                 Model.Cells(c, r) = ch == '#' ? Filled : ch == 'x' ? Crossed : Unknown;
             }
         }
-        QCOMPARE(PictureMatchesClues(Model, static_cast<i16>(unknownAs)), matches);
+        QCOMPARE(PictureMatchesClues(static_cast<i16>(unknownAs)), matches);
     }
 
     // The hint's text over a cell, over the margin, and with no cell size.
