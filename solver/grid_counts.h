@@ -21,11 +21,6 @@ GridCounts CountCells();
 // picture fills.
 int ClueTotal();
 
-struct LineRef {
-    Sweep sweep;
-    int line;
-};
-
 // The first line, rows first, whose filled cells do not form exactly its
 // clues, in their order; none when the picture is right.  Every unknown cell
 // is read as unknownAs (as it stands by default).

@@ -78,7 +78,7 @@ bool VisitLine(const LineView& v, RunReport& report) {
     ShowStatistics(v);
     Ui().ProcessEvents();
 
-    CheckPassProgress();
+    const std::optional<LineRef> wrong = CheckPassProgress();
     ++report.progressChecks;
     switch (Model.SolveOutcome) {
         case SolveOutcomeNone:
@@ -91,7 +91,7 @@ bool VisitLine(const LineView& v, RunReport& report) {
             break;
         default:
             report.ending = RunEnding::Failed;
-            if (const auto wrong = FirstLineAgainstClues()) {
+            if (wrong) {
                 report.sweep = wrong->sweep;
                 report.line = static_cast<i16>(wrong->line);
             }

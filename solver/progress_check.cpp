@@ -144,7 +144,7 @@ void SolvedEnding() {
 
 }  // namespace
 
-void CheckPassProgress() {
+std::optional<LineRef> CheckPassProgress() {
     const int total = ClueTotal();
     Model.PrevFilledCount = Model.FilledCount;
     Model.PrevCrossedCount = Model.CrossedCount;
@@ -156,7 +156,7 @@ void CheckPassProgress() {
         ++Model.IdlePasses;
         if (Model.IdlePasses > Model.RowCount + Model.ColCount) {
             NoMovesEnding();
-            return;
+            return std::nullopt;
         }
     } else {
         Model.IdlePasses = 0;
@@ -172,10 +172,11 @@ void CheckPassProgress() {
                 wrong->sweep == Sweep::Rows ? LineView::Row(wrong->line) : LineView::Column(wrong->line),
                 false);
             Model.SolveOutcome = SolveOutcomeContradiction;
-            return;
+            return wrong;
         }
         SolvedEnding();
     }
+    return std::nullopt;
 }
 
 }  // namespace plometa

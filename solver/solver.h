@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/model.h"
 
@@ -19,6 +20,11 @@ enum class RunEnding {
 };
 
 enum class Sweep { Rows, Columns };
+
+struct LineRef {
+    Sweep sweep;
+    int line;
+};
 
 struct RunReport {
     RunEnding ending = RunEnding::Refused;
@@ -45,7 +51,9 @@ RunReport StartSolving();
 RunReport SolveByLines();
 
 // The progress check: called by the pass loop for every line it visits.
-void CheckPassProgress();
+// When it ends the run because every cell is decided but a line contradicts
+// its clues, it returns that line.
+std::optional<LineRef> CheckPassProgress();
 
 // The initial rules; each changes Cells and nothing else.
 void FillOverlaps();
