@@ -351,7 +351,7 @@ void MainWindow::Command1_Click() {
         picture::HideHintLabel(false);
         StartSolving();  // returns when the run has ended
     } else {
-        ws.ShowMessage(MessageIcon::Information, "Inf", RunInProgressText);
+        ws.ShowMessage(MessageIcon::Information, RunActiveTitle, RunActiveText);
     }
 }
 

@@ -25,10 +25,7 @@ namespace plometa::mainwindow {
 class AboutWindow;
 class QtWindowSystem;
 
-// Captions shown by the Start command and by start-up.
-inline constexpr const char* RunInProgressText =
-    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: "
-    "Парамерты решения - Прервать работу), либо нажмите F12.";
+// The message of a failed start-up.
 inline constexpr const char* StartUpFailureText =
     "Неверные параметры запуска. Возможно, открываемый файл содержит ошибки.";
 

@@ -36,9 +36,6 @@ namespace plometa::picture {
 namespace {
 
 constexpr const char* InitialHintCaption = "      ?      ";
-constexpr const char* RunActiveMessage =
-    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: Парамерты "
-    "решения - Прервать работу), либо нажмите F12.";
 
 // Place and outer size of a new window, twips.
 constexpr int InitialLeft = 6150;
@@ -503,7 +500,7 @@ void Form_KeyDown(int keyCode) {
             Ui().SetChecked(MenuItem::ShowLabel, false);
             StartSolving();
         } else {
-            Ui().ShowMessage(MessageIcon::Information, "Inf", RunActiveMessage);
+            Ui().ShowMessage(MessageIcon::Information, RunActiveTitle, RunActiveText);
         }
     }
 }

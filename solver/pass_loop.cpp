@@ -14,11 +14,6 @@ namespace {
 
 RunObserver* observer = nullptr;
 
-constexpr std::string_view InfTitle = "Inf";
-constexpr std::string_view InfText =
-    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: Парамерты решения - "
-    "Прервать работу), либо нажмите F12.";
-
 void SetUpRun() {
     Ui().SetEnabled(MenuItem::ClearPicture, false);
     Ui().SetEnabled(MenuItem::SkipThis, true);
@@ -146,7 +141,7 @@ RunReport SolveByLines() {
     RunReport report;
     if (Ui().Caption(Label::Label20) == "Да") return report;
     if (!Ui().Enabled(MenuItem::LoadFileCWD)) {
-        Ui().ShowMessage(MessageIcon::Information, InfTitle, InfText);
+        Ui().ShowMessage(MessageIcon::Information, RunActiveTitle, RunActiveText);
         return report;
     }
     SetUpRun();

@@ -43,6 +43,13 @@ public:
 };
 void InstallRunObserver(RunObserver* observer);
 
+// The notice shown when a run is asked for while one is going on: by the
+// pass loop, the Start button and the picture window's Enter key.
+inline constexpr const char* RunActiveTitle = "Inf";
+inline constexpr const char* RunActiveText =
+    "Если хотите прервать работу программы воспользуйтесь соответствующим пунктом меню: Парамерты решения - "
+    "Прервать работу), либо нажмите F12.";
+
 // Starts a run from the cells as they stand: the three initial rules, the
 // pass loop, and the redraw of the picture.
 RunReport StartSolving();

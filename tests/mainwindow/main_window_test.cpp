@@ -10,6 +10,7 @@
 #include "fixture.h"
 #include "mainwindow/about_window.h"
 #include "picture/picture.h"
+#include "solver/solver.h"
 
 using namespace plometa;
 using namespace plometa::mainwindow;
@@ -17,7 +18,7 @@ using namespace plometa::mainwindow::test;
 
 namespace {
 
-const QString InfText = QString::fromUtf8(RunInProgressText);
+const QString InfText = QString::fromUtf8(RunActiveText);
 
 // Runs action once, from inside the next event processing.
 class DuringRun {
