@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "mainwindow/about_window.h"
 #include "mainwindow/program_icon.h"
@@ -67,7 +68,7 @@ enum class Look { Caption, Value, Title, Progress };
 struct LabelPlace {
     const char* name;
     int left, top, width, height;  // twips
-    const char* text;
+    const char* text;              // nullptr: a label the engine writes, with its design caption
     Look look;
 };
 
@@ -75,27 +76,27 @@ struct LabelPlace {
 constexpr LabelPlace LabelPlaces[] = {
     {"Label23", 2280, 90, 1455, 255, "Статистика", Look::Title},
     {"Label3", 240, 465, 3735, 255, "Что разбираем сейчас", Look::Caption},
-    {"Label4", 4320, 465, 1455, 255, "?", Look::Value},
+    {"Label4", 4320, 465, 1455, 255, nullptr, Look::Value},
     {"Label5", 240, 885, 3735, 255, "Сколько проходов сделали", Look::Caption},
-    {"Label6", 4320, 885, 1455, 255, "?", Look::Value},
+    {"Label6", 4320, 885, 1455, 255, nullptr, Look::Value},
     {"Label11", 240, 1305, 3735, 255, "Кнопка \"Запуск\" нажата в", Look::Caption},
-    {"Label12", 4320, 1305, 1455, 255, "?", Look::Value},
+    {"Label12", 4320, 1305, 1455, 255, nullptr, Look::Value},
     {"Label7", 240, 1725, 3735, 255, "Начали рассматривать эту линию в", Look::Caption},
-    {"Label8", 4320, 1725, 1455, 255, "?", Look::Value},
+    {"Label8", 4320, 1725, 1455, 255, nullptr, Look::Value},
     {"Label9", 240, 2145, 3735, 255, "Подана ли команда остановки", Look::Caption},
-    {"Label10", 4320, 2145, 1455, 255, "Нет", Look::Value},
+    {"Label10", 4320, 2145, 1455, 255, nullptr, Look::Value},
     {"Label13", 240, 2565, 3735, 255, "Всего ячеек", Look::Caption},
-    {"Label14", 4320, 2565, 1455, 255, "?", Look::Value},
+    {"Label14", 4320, 2565, 1455, 255, nullptr, Look::Value},
     {"Label15", 240, 2985, 3735, 255, "Выполение по закрашенным ячейкам", Look::Caption},
-    {"Label16", 4320, 2985, 1455, 255, "?", Look::Value},
+    {"Label16", 4320, 2985, 1455, 255, nullptr, Look::Value},
     {"Label17", 240, 3405, 3735, 255, "Выполнение по незакрашенным ячейкам", Look::Caption},
-    {"Label18", 4320, 3405, 1455, 255, "?", Look::Value},
+    {"Label18", 4320, 3405, 1455, 255, nullptr, Look::Value},
     {"Label19", 240, 3825, 3735, 255, "Решение кроссворда закончено", Look::Caption},
-    {"Label20", 4320, 3825, 1455, 255, "Нет", Look::Value},
+    {"Label20", 4320, 3825, 1455, 255, nullptr, Look::Value},
     {"Label1", 240, 4335, 1065, 255, "Кроссворд:", Look::Caption},
-    {"Label2", 1290, 4335, 4485, 225, "Встроенный", Look::Value},
-    {"Label21", 180, 4920, 1575, 255, "?", Look::Progress},
-    {"Label22", 4260, 4920, 1575, 255, "?", Look::Progress},
+    {"Label2", 1290, 4335, 4485, 225, nullptr, Look::Value},
+    {"Label21", 180, 4920, 1575, 255, nullptr, Look::Progress},
+    {"Label22", 4260, 4920, 1575, 255, nullptr, Look::Progress},
 };
 
 struct LinePlace {
@@ -190,8 +191,13 @@ void MainWindow::BuildPanel() {
     }
 
     for (const LabelPlace& s : LabelPlaces) {
-        auto* label = new QLabel(QString::fromUtf8(s.text), panel);
+        const LabelDesign* design = nullptr;
+        for (const LabelDesign& d : LabelDesigns) {
+            if (std::strcmp(d.name, s.name) == 0) design = &d;
+        }
+        auto* label = new QLabel(QString::fromUtf8(design != nullptr ? design->caption : s.text), panel);
         label->setObjectName(QString::fromLatin1(s.name));
+        if (design != nullptr) labels_[static_cast<int>(design->label)] = label;
         label->setTextFormat(Qt::PlainText);
         label->setGeometry(platform::TwipsRectToPixels(s.left, s.top, s.width, s.height));
         switch (s.look) {
@@ -217,9 +223,6 @@ void MainWindow::BuildPanel() {
                 label->setAutoFillBackground(true);
                 break;
             }
-        }
-        for (const LabelDesign& d : LabelDesigns) {
-            if (label->objectName() == QLatin1String(d.name)) labels_[static_cast<int>(d.label)] = label;
         }
     }
 

@@ -25,10 +25,6 @@ namespace plometa::mainwindow {
 class AboutWindow;
 class QtWindowSystem;
 
-// The message of a failed start-up.
-inline constexpr const char* StartUpFailureText =
-    "Неверные параметры запуска. Возможно, открываемый файл содержит ошибки.";
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 

@@ -29,8 +29,9 @@ bool MainWindow::Form_Load(const QStringList& arguments) {
     picture::HideHintLabel(false);
     ws.SetChecked(MenuItem::ShowLabel, false);
 
+    // Arguments that name no usable file get the reader's start-up message.
     const auto fail = [&ws] {
-        ws.ShowMessage(MessageIcon::Error, "Ошибка", StartUpFailureText);
+        ws.ShowMessage(MessageIcon::Error, "Ошибка", CatchAllMessage(ReaderWording::StartUp));
         return false;
     };
 

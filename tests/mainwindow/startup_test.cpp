@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "fixture.h"
+#include "input/cwd_reader.h"
 
 using namespace plometa;
 using namespace plometa::mainwindow;
@@ -15,7 +16,7 @@ using namespace plometa::mainwindow::test;
 
 namespace {
 
-const QString Failure = QString::fromUtf8(StartUpFailureText);
+const QString Failure = QString::fromUtf8(CatchAllMessage(ReaderWording::StartUp));
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);
