@@ -139,6 +139,10 @@ Verdict SingleBlockShortcut(const Part& part) {
 
 Verdict EventPoint(const LineView& v) {
     Ui().ProcessEvents();
+    return EndingAtEventPoint(v);
+}
+
+Verdict EndingAtEventPoint(const LineView& v) {
     if (Model.StopRequested == True) {
         StopEnding(v);
         return Verdict::Stopped;
@@ -278,7 +282,13 @@ Verdict RepairSearch(Part& part, const LineView& v, int budget) {
     CellMask covered = coveredFrom[1];  // kept current by step 8
     int settled = 0;                    // blocks 1..settled stand where step 7 put them
     for (int steps = 0;; ++steps) {
-        if (steps >= budget) return ArrangementExists(part) ? Verdict::Success : Verdict::Fail;
+        // The search would end as the exact answer says (it always ends, and
+        // only with a true arrangement or where there is none).
+        if (steps >= budget) {
+            if (!ArrangementExists(part)) return Verdict::Fail;
+            Model.ArrangementFound = True;
+            return Verdict::Success;
+        }
 
         // 1. The event point of every step.
         if (const Verdict ending = EventPoint(v); ending != Verdict::Success) return ending;
@@ -1048,6 +1058,161 @@ private:
     }
 };
 
+// Which starts of which blocks some whole arrangement of the line uses.
+//
+// This is the probes' answer.  A probe of block i at start s succeeds exactly
+// when the other blocks can be arranged around it: each at one of its
+// candidates, in order, a cell apart, clear of the probed block's window, and
+// every filled cell outside the window covered.  The greedy arrangement that
+// succeeds is such an arrangement; one that finds no place for a block shows
+// that none exists (it places every block as far left as any arrangement
+// can), and the narrowing before it drops only starts that no arrangement
+// uses.  The repair search decides the rest exactly, which takes an argument:
+//   - It keeps the blocks in order, a cell apart, each at a listed start:
+//     every move takes a block to the right (block k lies left of the
+//     uncovered run that it is moved onto or past, and a later block moves
+//     to its next start) within room left by the block after it, and the
+//     blocks before the moved one are placed again greedily, which puts
+//     them no further right than they stood.  So an arrangement it accepts
+//     (nothing uncovered, no block on a crossed cell) is a true one.
+//   - While some arrangement Y stands at or right of the current one X,
+//     block by block, a move keeps one such Y.  The rightmost uncovered
+//     filled cell u is covered in Y by block k (then block k covers the
+//     whole run, which fits it) or by an earlier block (then block k stands
+//     right of u + 1), since the later blocks stand right of u in X.  Either
+//     way Y's block k starts at u - length + 1 or later, so the first start
+//     the search moves it to is not right of Y's; a move past the run, made
+//     only when block k cannot cover the run in any such Y, leaves block k
+//     where Y's can be shifted to (the cells between u and the next block
+//     hold no filled cell); and when block k has no room, the block after
+//     it stands right of X's in Y, and so on, which is what the search
+//     advances.  Each of its failures (a run too long for the first block,
+//     the first block having to leave a filled cell behind it, no later
+//     block that can move) therefore shows that no arrangement exists.
+//   - It ends: each move takes a block to the right and only blocks before
+//     it back, so the blocks' starts, read from the last block, grow in
+//     lexicographic order.  Its budget only answers long searches at once.
+// The single-block shortcuts are never reached: the first block's
+// candidates have no filled cell before them, the last block's none after,
+// so after the parts' narrowing a part with one block has nothing
+// uncovered.
+//
+// All probes are thus answered by two sweeps: fitsBefore_[k] holds the cells
+// q such that blocks 1..k can stand in cells 1..q - 2 (cell q - 1 free, block
+// k + 1 may start at q) covering every filled cell there, and fitsAfter_[k]
+// the cells b such that blocks k..n can stand in cells b..L covering every
+// filled cell there.  A start s of block i is used exactly when s is in
+// fitsBefore_[i - 1] and s + c(i) + 1 in fitsAfter_[i + 1].  Both are bit
+// sets over the cells, worked out block by block with shifts.
+class Arrangements {
+public:
+    void Build(const LineView& v, int n, const int counts[]) {
+        const StartWorkingSet& ws = v.workingSet();
+        const int L = v.length;
+        n_ = n;
+        CellMask filled = 0;
+        for (int p = 1; p <= L; ++p) {
+            if (v.cell(p) == Filled) filled |= CellMask{1} << p;
+        }
+        const CellMask all = CellRange(1, L + 2);
+        CellMask starts[MaxSlots + 2];
+        for (int k = 1; k <= n; ++k) {
+            clue_[k] = v.clue(k);
+            starts[k] = 0;
+            for (int idx = 1; idx <= counts[k]; ++idx) starts[k] |= CellMask{1} << ws.Starts(k, idx);
+        }
+        // Blocks 1..k in cells 1..q - 2: either block k ends at q - 2, or
+        // they stand in cells 1..q - 3 and cell q - 2 is not filled.
+        const int firstFilled = filled == 0 ? L + 1 : LowestCell(filled);
+        fitsBefore_[0] = CellRange(1, firstFilled + 1);
+        const CellMask passBefore = ~(filled << 2) & all;
+        for (int k = 1; k < n; ++k) {
+            const CellMask ends = (starts[k] & fitsBefore_[k - 1]) << (clue_[k] + 1) & all;
+            fitsBefore_[k] = SpreadUp(ends, passBefore);
+        }
+        // Blocks k..n in cells b..L: either block k starts at b, or they
+        // stand in cells b + 1..L and cell b is not filled.
+        const int lastFilled = HighestCell(filled);
+        fitsAfter_[n + 1] = CellRange(lastFilled + 1, L + 2);
+        const CellMask passAfter = ~filled & all;
+        for (int k = n; k > 1; --k) {
+            const CellMask begins = starts[k] & fitsAfter_[k + 1] >> (clue_[k] + 1);
+            fitsAfter_[k] = SpreadDown(begins, passAfter);
+        }
+    }
+
+    // Some whole arrangement has block i at its candidate start s.
+    bool Holds(int i, int s) const { return FitsBefore(i, s) && FitsAfter(i, s); }
+    // Blocks 1..i - 1 fit before a start s of block i; blocks i + 1..n after it.
+    bool FitsBefore(int i, int s) const { return Has(fitsBefore_[i - 1], s); }
+    bool FitsAfter(int i, int s) const { return Has(fitsAfter_[i + 1], s + clue_[i] + 1); }
+
+private:
+    static bool Has(CellMask cells, int p) { return (cells >> p & 1) != 0; }
+    static int LowestCell(CellMask cells) {
+        const auto low = static_cast<std::uint64_t>(cells);
+        if (low != 0) return __builtin_ctzll(low);
+        return 64 + __builtin_ctzll(static_cast<std::uint64_t>(cells >> 64));
+    }
+    // The cells reached from a seed by steps up (down) through cells of pass:
+    // x(q) = seed(q) or (pass(q) and x(q - 1)), by doubling the step.
+    static CellMask SpreadUp(CellMask seed, CellMask pass) {
+        for (int step = 1; step < 128; step <<= 1) {
+            seed |= pass & seed << step;
+            pass &= pass << step;
+        }
+        return seed;
+    }
+    static CellMask SpreadDown(CellMask seed, CellMask pass) {
+        for (int step = 1; step < 128; step <<= 1) {
+            seed |= pass & seed >> step;
+            pass &= pass >> step;
+        }
+        return seed;
+    }
+
+    int n_ = 0;
+    int clue_[MaxSlots + 2] = {};
+    CellMask fitsBefore_[MaxSlots + 2] = {};
+    CellMask fitsAfter_[MaxSlots + 2] = {};
+};
+
+// The model's ArrangementFound as the probes leave it: every probe whose
+// greedy arrangement leaves a filled cell uncovered sets it False, and every
+// repair search that succeeds True; a part's repair search runs when the
+// part, set up, still leaves a filled cell uncovered, the left part first and
+// the right one only after the left has succeeded.  Only the last such probe
+// counts, so the probes are looked at from the end.
+void SettleArrangementFlag(const LineView& v, int n, const int counts[], const Arrangements& whole,
+                           GreedyTables& greedy) {
+    const StartWorkingSet& ws = v.workingSet();
+    greedy.Build(v, n, counts);
+    for (int i = n; i >= 1; --i) {
+        for (int j = counts[i]; j >= 1; --j) {
+            const int s = ws.Starts(i, j);
+            if (greedy.Probe(i, s) != GreedyTables::Answer::Undecided) continue;
+            if (i == 1 || i == n) {
+                Model.ArrangementFound = whole.Holds(i, s) ? True : False;
+                return;
+            }
+            const GreedyTables::SplitAnswer split = greedy.Split(i, s);
+            bool found = false;
+            bool leftStands = true;
+            if (split.answer == GreedyTables::Answer::Undecided) {
+                if (split.leftUncovered) {
+                    assert(i > 2);  // no shortcut
+                    found = leftStands = whole.FitsBefore(i, s);
+                }
+                if (leftStands && split.rightUncovered) {
+                    assert(i < n - 1);
+                    found = found || whole.FitsAfter(i, s);
+                }
+            }
+            Model.ArrangementFound = found ? True : False;
+            return;
+        }
+    }
+}
 }  // namespace
 }  // namespace plometa::search
 
@@ -1064,74 +1229,30 @@ LineResult BlockStartSearch(const LineView& v) {
         ErrorEnding(v, true);
         return LineResult::Failed;
     }
-    const FilledCells filled = ListFilledCells(v);
-    static GreedyTables greedy;  // fixed storage, rebuilt for every line
-    greedy.Build(v, n, counts);
 
-    // 3. Probe every candidate start of every block.  A probe that its
-    // greedy arrangement decides takes a few instructions; the event point
-    // and the progress caption of the start are kept for the probes that
-    // need the probe itself, and every block passes one event point first.
+    // 3. Every probe's answer at once: a start survives exactly when a whole
+    // arrangement of the line holds the block there.
+    static Arrangements arrangements;  // fixed storage, rebuilt for every line
+    arrangements.Build(v, n, counts);
     for (int i = 1; i <= n; ++i) {
-        SetProgress(Label::Label21, i, n);
-        const int m = counts[i];
-        int shown = 1;
-        SetProgress(Label::Label22, 1, m);
-        if (const Verdict ending = EventPoint(v); ending != Verdict::Success) {
-            return ending == Verdict::Stopped ? LineResult::Stopped : LineResult::Skipped;
+        for (int j = 1; j <= counts[i]; ++j) {
+            if (!arrangements.Holds(i, ws.Starts(i, j))) ws.StartsKept(i, j) = 0;
         }
-        for (int j = 1; j <= m; ++j) {
-            const int s = ws.Starts(i, j);
-            const GreedyTables::Answer quick = greedy.Probe(i, s);
-            if (quick == GreedyTables::Answer::Fail) ws.StartsKept(i, j) = 0;
-            if (quick != GreedyTables::Answer::Undecided) continue;
-            Model.ArrangementFound = False;
-            GreedyTables::SplitAnswer split{GreedyTables::Answer::Undecided, true, true};
-            if (i > 1 && i < n) {
-                split = greedy.Split(i, s);
-                if (split.answer == GreedyTables::Answer::Fail) ws.StartsKept(i, j) = 0;
-                if (split.answer != GreedyTables::Answer::Undecided) continue;
-            }
-            if (shown != j) {
-                shown = j;
-                SetProgress(Label::Label22, j, m);
-                if (const Verdict ending = EventPoint(v); ending != Verdict::Success) {
-                    return ending == Verdict::Stopped ? LineResult::Stopped : LineResult::Skipped;
-                }
-            }
-            Verdict verdict = Verdict::Success;
-            if (i == 1 || i == n) {
-                verdict = Probe(v, n, counts, filled, i, s);
-            } else {
-                // Only the parts that leave a filled cell uncovered are
-                // settled, the left one first; their set-up cannot fail here.
-                static Part left;
-                static Part right;
-                if (split.leftUncovered) {
-                    greedy.MakeLeftPart(v, i, s, left);
-                    SetUpLeftPart(left);
-                    verdict = SettleLeftPart(left, v);
-                }
-                if (verdict == Verdict::Success && split.rightUncovered) {
-                    greedy.MakeRightPart(v, i, s, counts, right);
-                    SetUpRightPart(right);
-                    verdict = SettleRightPart(right, v);
-                }
-            }
-            switch (verdict) {
-                case Verdict::Fail:
-                    ws.StartsKept(i, j) = 0;
-                    break;
-                case Verdict::Stopped:
-                    return LineResult::Stopped;
-                case Verdict::Skipped:
-                    return LineResult::Skipped;
-                case Verdict::Success:
-                    break;
-            }
-        }
-        if (shown != m) SetProgress(Label::Label22, m, m);
     }
+
+    // The line's one event point, where the first probe would have its own,
+    // with the captions as they stand there; a line now takes microseconds.
+    // The captions then end as after the last probe.
+    static GreedyTables greedy;
+    SetProgress(Label::Label21, 1, n);
+    SetProgress(Label::Label22, 1, counts[1]);
+    Ui().ProcessEvents();
+    if (Model.StopRequested == True || Model.SkipRequested == True) {
+        return EndingAtEventPoint(v) == Verdict::Stopped ? LineResult::Stopped : LineResult::Skipped;
+    }
+    SetProgress(Label::Label21, n, n);
+    SetProgress(Label::Label22, counts[n], counts[n]);
+    SettleArrangementFlag(v, n, counts, arrangements, greedy);
 
     // 7. Decide from the surviving starts.
     if (!Deduce(v, n)) {
@@ -1139,13 +1260,10 @@ LineResult BlockStartSearch(const LineView& v) {
         return LineResult::Failed;
     }
     // Back to all zeros: the search wrote only the candidate lists (Deduce
-    // has cleared the rejected starts' places in Starts) and, in its whole
-    // probes, the other blocks' lengths and starts.
+    // has cleared the rejected starts' places in Starts).
     for (int k = 1; k <= n; ++k) {
         std::fill_n(&ws.Starts(k, 1), counts[k], i16{0});
         std::fill_n(&ws.StartsKept(k, 1), counts[k], i16{0});
-        ws.OtherLengths(k) = 0;
-        ws.OtherStarts(k) = 0;
     }
     return LineResult::Finished;
 }

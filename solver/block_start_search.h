@@ -42,6 +42,8 @@ enum class Verdict { Success, Fail, Stopped, Skipped };
 // The event point of the search: processes pending events and performs the
 // stop or skip ending when one was asked for.
 Verdict EventPoint(const LineView& v);
+// The same after the events have been processed.
+Verdict EndingAtEventPoint(const LineView& v);
 
 // The repair search on a part whose blocks all have current starts.  After
 // `budget` steps without a decision the answer comes from ArrangementExists.

@@ -76,9 +76,10 @@ protected:
         }
         if (want == got) return true;
         ADD_FAILURE() << Describe(c) << "\n literal: " << want.cells << " " << want.label21 << " / "
-                      << want.label22 << ", " << want.messages.size() << " messages\n    fast: " << got.cells
-                      << " " << got.label21 << " / " << got.label22 << ", " << got.messages.size()
-                      << " messages";
+                      << want.label22 << ", " << want.messages.size() << " messages, ArrangementFound "
+                      << want.arrangementFound << "\n    fast: " << got.cells << " " << got.label21 << " / "
+                      << got.label22 << ", " << got.messages.size() << " messages, ArrangementFound "
+                      << got.arrangementFound;
         return false;
     }
 };

@@ -138,7 +138,13 @@ bool PlaceGreedily(Part& part) {
 Verdict RepairSearch(Part& part, const LineView& v, int budget) {
     int covered[MaxLines + 3];
     for (int steps = 0;; ++steps) {
-        if (steps >= budget) return ArrangementExists(part) ? Verdict::Success : Verdict::Fail;
+        // The search would end as the exact answer says (it always ends, and
+        // only with a true arrangement or where there is none).
+        if (steps >= budget) {
+            if (!ArrangementExists(part)) return Verdict::Fail;
+            Model.ArrangementFound = True;
+            return Verdict::Success;
+        }
 
         // 1. The event point of every step.
         if (const Verdict ending = EventPoint(v); ending != Verdict::Success) return ending;
