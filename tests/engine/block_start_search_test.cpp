@@ -1,18 +1,20 @@
-// The pieces of the block-start search: the repair search with its step
-// budget, the exact arrangement question behind it, and the shortcuts of a
-// split probe's parts.
-
-#include "solver/block_start_search.h"
+// The pieces of the block-start search as written, probe by probe (the
+// reference that the solver's search answers exactly like): the repair search
+// with its step budget, the exact arrangement question behind it, and the
+// shortcuts of a split probe's parts.  That the repair search's answer is the
+// exact one wherever it ends is what lets the solver answer every probe from
+// the whole line's arrangements.
 
 #include <initializer_list>
 #include <random>
 
 #include "engine_support.h"
+#include "literal_block_start_search.h"
 
 namespace plometa::testing {
 namespace {
 
-using search::Part;
+using literal::Part;
 using search::Verdict;
 
 // A part as a probe would hand it over: each block's listed starts are those
@@ -55,7 +57,7 @@ Part MakePart(const std::string& cells, const Clues& lengths) {
         part.count(k) = static_cast<i16>(count);
         before += len + 1;
     }
-    search::PlaceGreedily(part);
+    literal::PlaceGreedily(part);
     return part;
 }
 
@@ -92,12 +94,12 @@ const Clues LongLengths = {2, 3, 3, 2, 2, 1, 3, 2, 2, 1, 1, 1, 2, 2, 2, 1, 2, 1,
 
 TEST_F(BlockStartSearchTest, RepairSearchStopsAtItsBudgetWithTheExactAnswer) {
     Part part = MakePart(LongLine, LongLengths);
-    ASSERT_TRUE(search::HasConflict(part, false));
-    const bool exists = search::ArrangementExists(part);
+    ASSERT_TRUE(literal::HasConflict(part, false));
+    const bool exists = literal::ArrangementExists(part);
     EXPECT_TRUE(exists);
-    const Verdict verdict = search::RepairSearch(part, LineView::Row(1));
+    const Verdict verdict = literal::RepairSearch(part, LineView::Row(1));
     EXPECT_EQ(verdict, exists ? Verdict::Success : Verdict::Fail);
-    EXPECT_EQ(ws.events, search::RepairBudget);  // every step was an event point
+    EXPECT_EQ(ws.events, literal::RepairBudget);  // every step was an event point
 }
 
 TEST_F(BlockStartSearchTest, LongRepairSearchCanBeStoppedOrSkipped) {
@@ -105,10 +107,10 @@ TEST_F(BlockStartSearchTest, LongRepairSearchCanBeStoppedOrSkipped) {
         SetUp();
         Part part = MakePart(LongLine, LongLengths);
         ws.onEvent = [stop](int event) {
-            if (event == search::RepairBudget / 2) (stop ? Model.StopRequested : Model.SkipRequested) = True;
+            if (event == literal::RepairBudget / 2) (stop ? Model.StopRequested : Model.SkipRequested) = True;
         };
-        EXPECT_EQ(search::RepairSearch(part, LineView::Row(1)), stop ? Verdict::Stopped : Verdict::Skipped);
-        EXPECT_EQ(ws.events, search::RepairBudget / 2);
+        EXPECT_EQ(literal::RepairSearch(part, LineView::Row(1)), stop ? Verdict::Stopped : Verdict::Skipped);
+        EXPECT_EQ(ws.events, literal::RepairBudget / 2);
         EXPECT_EQ(Model.SkipRequested, False);
         EXPECT_EQ(ws.Caption(Label::Label10), stop ? "Да" : "Нет");
     }
@@ -138,9 +140,9 @@ TEST_F(BlockStartSearchTest, RepairSearchAgreesWithTheExactAnswerWhereItEnds) {
         Part part = MakePart(cells, lengths);
         bool listed = true;
         for (int k = 1; k <= K; ++k) listed = listed && part.count(k) > 0;
-        if (!listed || !search::PlaceGreedily(part) || !search::HasConflict(part, false)) continue;
-        const bool exists = search::ArrangementExists(part);
-        const Verdict verdict = search::RepairSearch(part, LineView::Row(1), 1'000'000);
+        if (!listed || !literal::PlaceGreedily(part) || !literal::HasConflict(part, false)) continue;
+        const bool exists = literal::ArrangementExists(part);
+        const Verdict verdict = literal::RepairSearch(part, LineView::Row(1), 1'000'000);
         ASSERT_EQ(verdict == Verdict::Success, exists) << cells << " " << ::testing::PrintToString(lengths);
         ++compared;
     }
@@ -161,7 +163,7 @@ TEST_F(BlockStartSearchTest, ArrangementExistsAnswersSmallCases) {
     };
     for (const Case& c : cases) {
         Part part = MakePart(c.cells, c.lengths);
-        EXPECT_EQ(search::ArrangementExists(part), c.exists) << c.cells;
+        EXPECT_EQ(literal::ArrangementExists(part), c.exists) << c.cells;
     }
 }
 
@@ -173,7 +175,7 @@ TEST_F(BlockStartSearchTest, LeftShortcutSpeaksInColumnsOnly) {
         // filled cell, the second (2) covers it.
         Part part = OneBlockPart(5, 3, 2, {1, 2, 4}, 1);
         const LineView v = column ? LineView::Column(7) : LineView::Row(7);
-        EXPECT_EQ(search::SettleLeftPart(part, v), Verdict::Success);
+        EXPECT_EQ(literal::SettleLeftPart(part, v), Verdict::Success);
         if (column) {
             ASSERT_EQ(ws.messages.size(), 1u);
             EXPECT_EQ(ws.messages[0].icon, MessageIcon::None);
@@ -191,20 +193,20 @@ TEST_F(BlockStartSearchTest, RightShortcutSpeaksInBothTwinsAndTriesTheOtherStart
         Part part = OneBlockPart(6, 6, 2, {2, 3}, 2);  // neither start reaches cell 6
         part.isRightPart = true;
         const LineView v = column ? LineView::Column(3) : LineView::Row(3);
-        EXPECT_EQ(search::SettleRightPart(part, v), Verdict::Fail);
+        EXPECT_EQ(literal::SettleRightPart(part, v), Verdict::Fail);
         ASSERT_EQ(ws.messages.size(), 1u);
         EXPECT_EQ(ws.messages[0].title, "Plometa");
         EXPECT_EQ(ws.messages[0].text, "Сработала правая усечённая");
     }
     // A block with a single start passes untested.
     Part single = OneBlockPart(4, 4, 1, {2}, 2);
-    EXPECT_EQ(search::SettleRightPart(single, LineView::Row(1)), Verdict::Success);
+    EXPECT_EQ(literal::SettleRightPart(single, LineView::Row(1)), Verdict::Success);
 }
 
 TEST_F(BlockStartSearchTest, PartsWithoutConflictSucceedQuietly) {
     Part part = MakePart("..#...#..", {2, 2});
-    ASSERT_FALSE(search::HasConflict(part, false));
-    EXPECT_EQ(search::SettleLeftPart(part, LineView::Column(1)), Verdict::Success);
+    ASSERT_FALSE(literal::HasConflict(part, false));
+    EXPECT_EQ(literal::SettleLeftPart(part, LineView::Column(1)), Verdict::Success);
     EXPECT_TRUE(ws.messages.empty());
     EXPECT_EQ(ws.events, 0);
 }

@@ -11,12 +11,7 @@
 
 namespace plometa::testing::literal {
 
-using search::ArrangementExists;
 using search::EventPoint;
-using search::FilledCells;
-using search::Part;
-using search::RepairBudget;
-using search::Verdict;
 
 namespace {
 
@@ -531,6 +526,64 @@ bool Deduce(const LineView& v, int n) {
         if (mark[p]) v.set(p, Filled);
     }
     return true;
+}
+
+bool ArrangementExists(const Part& part) {
+    const int L = part.length;
+    int filledBefore[MaxLines + 2];      // filled cells among 1..p-1
+    int crossedBefore[MaxLines + 2];     // crossed cells among 1..p-1
+    int lastFilledBefore[MaxLines + 2];  // last filled cell before p (0 if none)
+    filledBefore[1] = crossedBefore[1] = lastFilledBefore[1] = 0;
+    for (int p = 1; p <= L; ++p) {
+        filledBefore[p + 1] = filledBefore[p] + (part.cells(p) == Filled);
+        crossedBefore[p + 1] = crossedBefore[p] + (part.cells(p) == Crossed);
+        lastFilledBefore[p + 1] = part.cells(p) == Filled ? p : lastFilledBefore[p];
+    }
+    if (part.blocks == 0) return filledBefore[L + 1] == 0;
+
+    // reachable[t]: the blocks so far can stand with the current block at t,
+    // every filled cell up to its end covered.  prefix[] counts reachable
+    // starts for the range question of the next block.
+    bool reachable[MaxLines + 2] = {};
+    int prefix[MaxLines + 2] = {};
+    auto fits = [&](int t, int len) {
+        return t >= 1 && t + len - 1 <= L && crossedBefore[t + len] == crossedBefore[t];
+    };
+    for (int idx = 1; idx <= part.count(1); ++idx) {
+        const int t = part.list(1, idx);
+        if (fits(t, part.len(1)) && filledBefore[t] == 0) reachable[t] = true;
+    }
+    for (int b = 2; b <= part.blocks; ++b) {
+        const int prevLen = part.len(b - 1);
+        prefix[0] = 0;
+        for (int t = 1; t <= L; ++t) prefix[t] = prefix[t - 1] + (reachable[t] ? 1 : 0);
+        bool next[MaxLines + 2] = {};
+        for (int idx = 1; idx <= part.count(b); ++idx) {
+            const int t = part.list(b, idx);
+            if (!fits(t, part.len(b))) continue;
+            // The previous block ends at least one cell before t, and no
+            // filled cell stands between its end and t.
+            int lo = lastFilledBefore[t] - prevLen + 1;
+            const int hi = t - prevLen - 1;
+            if (lo < 1) lo = 1;
+            if (hi >= lo && prefix[hi] - prefix[lo - 1] > 0) next[t] = true;
+        }
+        for (int t = 0; t <= L + 1; ++t) reachable[t] = next[t];
+    }
+    const int lastLen = part.len(part.blocks);
+    for (int t = 1; t <= L; ++t) {
+        if (reachable[t] && filledBefore[L + 1] == filledBefore[t + lastLen]) return true;
+    }
+    return false;
+}
+
+FilledCells ListFilledCells(const LineView& v) {
+    FilledCells filled;
+    const CellList& copy = v.lineCopy();
+    for (int p = 1; p <= v.length; ++p) {
+        if (copy(p) == Filled) filled.at[filled.count++] = p;
+    }
+    return filled;
 }
 
 }  // namespace plometa::testing::literal

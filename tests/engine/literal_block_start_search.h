@@ -13,12 +13,47 @@
 namespace plometa::testing {
 
 namespace literal {
-using search::FilledCells;
-using search::Part;
+using search::CellMask;
 using search::Verdict;
+
+// The repair search may take this many steps; a search still undecided then
+// is answered exactly by ArrangementExists.  On real puzzles the search ends
+// within a few dozen steps; the ones that run on are lines with many clues
+// where it goes round in circles (it always ends, but may take millions of
+// steps), and the answer it would end with is the exact one.
+constexpr int RepairBudget = 1000;
+
+// A stretch of the probe line with the blocks that must be arranged in it:
+// the whole line (when the probed block is the first or the last), or the
+// left or right part of a split probe.  Positions are counted from the
+// part's first cell.
+struct Part {
+    int length = 0;
+    Table1<MaxLines + 1> cells{};  // the probe line's cells of the part, 1..length
+    int blocks = 0;
+    SlotList len{};            // block lengths, 1..blocks
+    SlotList count{};          // number of listed starts per block
+    StartTable list{};         // (block, index): the listed starts, ascending
+    SlotList cur{};            // current start of each block (0 = none)
+    bool isRightPart = false;  // the right part of a split probe
+};
+
+// The filled cells of a line, in order.
+struct FilledCells {
+    int count = 0;
+    int at[MaxLines];
+};
+// The filled cells of the line as the candidates were collected.
+FilledCells ListFilledCells(const LineView& v);
+
+// Can every block take a listed start, in order and at least one cell apart,
+// so that every filled cell of the part is covered and no block lies on a
+// crossed cell?  A dynamic programme over the blocks and their starts.
+bool ArrangementExists(const Part& part);
+
 bool HasConflict(const Part& part, bool blocksOnCrosses);
 bool PlaceGreedily(Part& part);
-Verdict RepairSearch(Part& part, const LineView& v, int budget = search::RepairBudget);
+Verdict RepairSearch(Part& part, const LineView& v, int budget = RepairBudget);
 bool SetUpLeftPart(Part& part);
 bool SetUpRightPart(Part& part);
 Verdict SettleLeftPart(Part& part, const LineView& v);
@@ -36,7 +71,7 @@ inline LineResult LiteralBlockStartSearch(const LineView& v) {
         ErrorEnding(v, true);
         return LineResult::Failed;
     }
-    const FilledCells filled = ListFilledCells(v);
+    const literal::FilledCells filled = literal::ListFilledCells(v);
     for (int i = 1; i <= n; ++i) {
         SetProgress(Label::Label21, i, n);
         Ui().ProcessEvents();
