@@ -153,6 +153,48 @@ TEST_F(OracleTest, RandomLinesAgree) {
     EXPECT_TRUE(WorkingSetsClear());
 }
 
+// Every line of up to 9 cells (7 in the sanitizer build), in every state of
+// its cells, with every list of three clues or more that fits: the small
+// cases where a difference in the arrangement of a few blocks would show.
+TEST_F(OracleTest, EverySmallLineAgrees) {
+#ifdef NDEBUG
+    const int longest = 9;
+#else
+    const int longest = 7;
+#endif
+    long lines = 0;
+    int differing = 0;
+    for (int L = 5; L <= longest && differing < 5; ++L) {
+        // Clue lists as compositions: every list of n >= 3 lengths with
+        // sum + n - 1 <= L.
+        std::vector<Clues> lists;
+        std::vector<int> current;
+        auto extend = [&](auto&& self, int room) -> void {
+            if (current.size() >= 3) lists.push_back(current);
+            for (int len = 1; len + (current.empty() ? 0 : 1) <= room; ++len) {
+                current.push_back(len);
+                self(self, room - len - (current.size() == 1 ? 0 : 1));
+                current.pop_back();
+            }
+        };
+        extend(extend, L);
+        int states = 1;
+        for (int p = 0; p < L; ++p) states *= 3;
+        for (const Clues& clues : lists) {
+            for (int code = 0; code < states && differing < 5; ++code) {
+                LineCase c;
+                c.sweep = code % 2 == 0 ? Sweep::Rows : Sweep::Columns;
+                c.clues = clues;
+                for (int p = 0, rest = code; p < L; ++p, rest /= 3) c.cells += ".#x"[rest % 3];
+                if (!Agree(c)) ++differing;
+                ++lines;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lines, 20000);
+}
+
 // Collects every line handed to the block-start search during a run, as the
 // search finds it, and checks the running totals against a full recount
 // before every line handed to the line solver.
