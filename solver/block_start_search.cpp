@@ -48,6 +48,12 @@ int LowestCell(CellMask cells) {
     return 64 + __builtin_ctzll(static_cast<std::uint64_t>(cells >> 64));
 }
 
+// The number of cells of a set.
+int CountCells(CellMask cells) {
+    return __builtin_popcountll(static_cast<std::uint64_t>(cells)) +
+           __builtin_popcountll(static_cast<std::uint64_t>(cells >> 64));
+}
+
 // Calls f(p) for every cell p of a set, lowest first.
 template <typename F>
 void ForEachCell(CellMask cells, F f) {
@@ -154,19 +160,17 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
     return true;
 }
 
-int CollectCandidates(const LineView& v, int counts[], CellMask starts[], LineCells* cells) {
-    StartWorkingSet& ws = v.workingSet();
+int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells) {
     const int L = v.length;
     const int n = v.clueCount();
-    CellList& copy = v.lineCopy();
     CellMask filled = 0;
     CellMask open = 0;  // not crossed
     for (int p = 1; p <= L; ++p) {
-        copy(p) = v.cell(p);
-        if (copy(p) == Filled) filled |= CellMask{1} << p;
-        if (copy(p) != Crossed) open |= CellMask{1} << p;
+        const i16 cell = v.cell(p);
+        if (cell == Filled) filled |= CellMask{1} << p;
+        if (cell != Crossed) open |= CellMask{1} << p;
     }
-    if (cells != nullptr) *cells = {filled, CellRange(1, L) & ~open};
+    cells = {filled, CellRange(1, L) & ~open};
     const int firstFilled = filled == 0 ? L : LowestCell(filled);
     const int lastFilled = HighestCell(filled);
     // A start s holds a block of c cells when cells s..s + c - 1 are open
@@ -188,12 +192,25 @@ int CollectCandidates(const LineView& v, int counts[], CellMask starts[], LineCe
         // after the cell that follows it.
         if (k == 1) at &= CellRange(1, firstFilled);
         if (k == n) at &= ~CellRange(0, lastFilled - ck - 1);
-        int found = 0;
-        ForEachCell(at, [&](int s) { ws.Starts(k, ++found) = static_cast<i16>(s); });
-        counts[k] = found;
-        if (starts != nullptr) starts[k] = at;
-        if (found == 0 && missing == 0) missing = k;
+        starts[k] = at;
+        if (at == 0 && missing == 0) missing = k;
         before += ck + 1;
+    }
+    return missing;
+}
+
+int CollectCandidates(const LineView& v, int counts[]) {
+    StartWorkingSet& ws = v.workingSet();
+    const int n = v.clueCount();
+    CellList& copy = v.lineCopy();
+    for (int p = 1; p <= v.length; ++p) copy(p) = v.cell(p);
+    CellMask starts[MaxSlots + 1];
+    LineCells cells;
+    const int missing = CandidateSets(v, starts, cells);
+    for (int k = 1; k <= n; ++k) {
+        int found = 0;
+        ForEachCell(starts[k], [&](int s) { ws.Starts(k, ++found) = static_cast<i16>(s); });
+        counts[k] = found;
     }
     if (missing != 0) return missing;
     for (int k = 1; k <= n; ++k) {
@@ -517,13 +534,13 @@ private:
 // part, set up, still leaves a filled cell uncovered, the left part first and
 // the right one only after the left has succeeded.  Only the last such probe
 // counts, so the probes are looked at from the end.
-void SettleArrangementFlag(const LineView& v, int n, const int counts[], const CellMask starts[],
-                           CellMask filled, const Arrangements& whole, GreedyTables& greedy) {
-    const StartWorkingSet& ws = v.workingSet();
+void SettleArrangementFlag(const LineView& v, int n, const CellMask starts[], CellMask filled,
+                           const Arrangements& whole, GreedyTables& greedy) {
     greedy.Build(v, n, starts, filled);
     for (int i = n; i >= 1; --i) {
-        for (int j = counts[i]; j >= 1; --j) {
-            const int s = ws.Starts(i, j);
+        for (CellMask left = starts[i]; left != 0;) {
+            const int s = HighestCell(left);
+            left &= ~(CellMask{1} << s);
             if (greedy.Probe(i, s) != GreedyTables::Answer::Undecided) continue;
             if (i == 1 || i == n) {
                 Model.ArrangementFound = whole.Holds(i, s) ? True : False;
@@ -554,14 +571,13 @@ namespace plometa {
 
 LineResult BlockStartSearch(const LineView& v) {
     using namespace search;
-    StartWorkingSet& ws = v.workingSet();
     const int n = v.clueCount();
 
-    // 1-2. Candidate starts of every block within its window.
-    int counts[MaxSlots + 1] = {};
+    // 1-2. Candidate starts of every block within its window.  The search
+    // works on them as sets; the working set's lists stay empty.
     CellMask starts[MaxSlots + 1];
     LineCells cells;
-    if (CollectCandidates(v, counts, starts, &cells) != 0) {
+    if (CandidateSets(v, starts, cells) != 0) {
         ErrorEnding(v, true);
         return LineResult::Failed;
     }
@@ -576,26 +592,22 @@ LineResult BlockStartSearch(const LineView& v) {
     // The line's one event point, where the first probe would have its own,
     // with the captions as they stand there; a line now takes microseconds.
     // The captions then end as after the last probe.
-    static GreedyTables greedy;
     SetProgress(Label::Label21, 1, n);
-    SetProgress(Label::Label22, 1, counts[1]);
+    SetProgress(Label::Label22, 1, CountCells(starts[1]));
     Ui().ProcessEvents();
     if (Model.StopRequested == True || Model.SkipRequested == True) {
         return EndingAtEventPoint(v) == Verdict::Stopped ? LineResult::Stopped : LineResult::Skipped;
     }
     SetProgress(Label::Label21, n, n);
-    SetProgress(Label::Label22, counts[n], counts[n]);
-    SettleArrangementFlag(v, n, counts, starts, cells.filled, arrangements, greedy);
+    const int lastCount = CountCells(starts[n]);
+    SetProgress(Label::Label22, lastCount, lastCount);
+    static GreedyTables greedy;
+    SettleArrangementFlag(v, n, starts, cells.filled, arrangements, greedy);
 
     // 7. Decide from the surviving starts.
     if (!Deduce(v, n, survivors, cells)) {
         ErrorEnding(v, true);
         return LineResult::Failed;
-    }
-    // Back to all zeros: the search wrote only the candidate lists.
-    for (int k = 1; k <= n; ++k) {
-        std::fill_n(&ws.Starts(k, 1), counts[k], i16{0});
-        std::fill_n(&ws.StartsKept(k, 1), counts[k], i16{0});
     }
     return LineResult::Finished;
 }

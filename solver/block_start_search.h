@@ -24,13 +24,15 @@ Verdict EventPoint(const LineView& v);
 // The same after the events have been processed.
 Verdict EndingAtEventPoint(const LineView& v);
 
-// Copies the line into its line copy and collects the candidate starts of
-// every block into the working set's Starts and StartsKept; counts[k] is the
-// number of block k's candidates.  Returns the first block without a
-// candidate, or 0.  With starts, starts[k] is also the set of block k's
-// candidates; with cells, the line's filled and crossed cells.
-int CollectCandidates(const LineView& v, int counts[], CellMask starts[] = nullptr,
-                      LineCells* cells = nullptr);
+// The candidate starts of every block as sets, starts[k] for block k, and the
+// line's filled and crossed cells.  Returns the first block without a
+// candidate, or 0.
+int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells);
+
+// The same as the working set lists them, for the search as written: copies
+// the line into its line copy and lists the candidates in Starts and
+// StartsKept; counts[k] is the number of block k's candidates.
+int CollectCandidates(const LineView& v, int counts[]);
 
 // The deduction from the starts that survived probing, survivors[k] for
 // block k, on the line whose cells were `cells`; false when a block has none
