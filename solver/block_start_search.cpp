@@ -230,198 +230,6 @@ void SetProgress(Label label, int a, int b) {
 
 namespace {
 
-// The probes' first try, the greedy arrangement of the other blocks, for
-// any start of a line.  The other blocks' narrowed lists are ranges of their
-// candidates (a block before the probed one keeps the starts up to a bound,
-// a block after it those from a bound on, and the first and the last other
-// block are bounded by the filled cells outside the window), and the greedy
-// arrangement takes in each range the first start at or after the end of the
-// block before it plus one cell: with the candidates as bit sets, a probe's
-// greedy arrangement costs one look-up per block.  Only the arrangement flag
-// asks for it (SettleArrangementFlag).
-class GreedyTables {
-public:
-    void Build(const LineView& v, int n, const CellMask starts[], CellMask filled) {
-        L_ = v.length;
-        n_ = n;
-        filled_ = filled;
-        for (int k = 1; k <= n; ++k) {
-            clue_[k] = v.clue(k);
-            starts_[k] = starts[k];
-        }
-        BuildChains();
-    }
-
-    enum class Answer { Success, Fail, Undecided };
-
-    // The probe of block i at start s as far as its greedy arrangement goes:
-    // a block without a start fails, nothing uncovered succeeds.
-    Answer Probe(int i, int s) {
-        const int lo = s == 1 ? 1 : s - 1;
-        const int hi = s + clue_[i] - 1 == L_ ? L_ : s + clue_[i];
-        const CellMask probeFilled = filled_ & ~CellRange(lo, hi);  // the window is crossed
-        auto filledIn = [&](int a, int b) { return (probeFilled & CellRange(a, b)) != 0; };
-        const int f1 = probeFilled == 0 ? 0 : LowestCell(probeFilled);
-        const int f2 = HighestCell(probeFilled);
-        if (i > 1 && i < n_ && f1 != 0 && f2 == HighestCell(filled_)) return Between(i, lo, hi, f1);
-
-        const int firstOther = i == 1 ? 2 : 1;
-        const int lastOther = i == n_ ? n_ - 1 : n_;
-        bool uncovered = false;
-        int from = 1;  // the greedy search's first cell for the next block
-        int p = 1;     // the first cell after the blocks placed so far
-        for (int k = 1; k <= n_; ++k) {
-            if (k == i) continue;
-            const int ck = clue_[k];
-            int lower = from;
-            int upper = L_;
-            if (k < i) {
-                upper = lo - ck;
-            } else if (lower < hi + 1) {
-                lower = hi + 1;
-            }
-            if (f1 != 0) {
-                if (k == firstOther && upper > f1) upper = f1;
-                if (k == lastOther && lower < f2 - ck) lower = f2 - ck;
-            }
-            if (lower > L_) return Answer::Fail;
-            const int start = FirstFrom(k, lower);
-            if (start == 0 || start > upper) return Answer::Fail;
-            if (filledIn(p, start - 1)) uncovered = true;
-            p = start + ck;
-            from = start + ck + 1;
-        }
-        if (uncovered || filledIn(p, L_)) return Answer::Undecided;
-        return Answer::Success;
-    }
-
-    // A probe of a block between others whose greedy arrangement left a
-    // filled cell uncovered: the set-up of its two parts, and whether either
-    // part still has a filled cell uncovered (then its repair search runs).
-    // The narrowing by the filled cells outside the window changes no list
-    // here: the first block's candidates never start after the line's first
-    // filled cell, nor the last block's end before the cell ahead of its
-    // last one.
-    struct SplitAnswer {
-        Answer answer;
-        bool leftUncovered;
-        bool rightUncovered;
-    };
-    SplitAnswer Split(int i, int s) {
-        const int lo = s - 1;         // a block after the first starts at cell 3 or later
-        const int hi = s + clue_[i];  // and one before the last ends before cell L
-        const int K = i - 1;          // the last left block
-        const int lenK = clue_[K];
-        // Left part, cells 1..lo: the last left block must reach its last
-        // filled cell; placed greedily again when it falls short.
-        int leftOutcome = leftOutcome_[K];
-        const int lastFilled = HighestCell(filled_ & CellRange(0, lo - 1));
-        if (lastFilled != 0 && leftEnd_[K] < lastFilled) {
-            const int from = K == 1 ? 1 : leftEnd_[K - 1] + 2;
-            const int lower = from > lastFilled - lenK + 1 ? from : lastFilled - lenK + 1;
-            const int t = lower > L_ ? 0 : FirstFrom(K, lower);
-            if (t == 0 || t > lo - lenK) return {Answer::Fail, false, false};
-            leftOutcome = K == 1 ? Covered : leftOutcome_[K - 1];
-            if (FilledAmong(K == 1 ? 1 : leftEnd_[K - 1] + 1, t - 1)) leftOutcome = Uncovered;
-        }
-        // Right part, cells hi..L: its first block must not start after its
-        // first filled cell.
-        const CellMask rightFilled = filled_ & ~CellRange(0, hi);
-        if (rightFilled != 0 && FirstFrom(i + 1, hi + 1) > LowestCell(rightFilled)) {
-            return {Answer::Fail, false, false};
-        }
-        const bool leftUncovered = leftOutcome != Covered;
-        const bool rightUncovered = RightOutcome(i + 1, hi + 1) != Covered;
-        return {leftUncovered || rightUncovered ? Answer::Undecided : Answer::Success, leftUncovered,
-                rightUncovered};
-    }
-
-private:
-    // Outcomes of a greedy arrangement, worst last.
-    static constexpr i16 Covered = 0;
-    static constexpr i16 Uncovered = 1;
-    static constexpr i16 NoStart = 2;
-
-    static Answer AnswerOf(int outcome) {
-        return outcome == NoStart ? Answer::Fail : outcome == Uncovered ? Answer::Undecided : Answer::Success;
-    }
-    bool FilledAmong(int a, int b) const { return (filled_ & CellRange(a, b)) != 0; }
-
-    // The first candidate of block k at or after cell p (p <= L + 1), 0 if none.
-    int FirstFrom(int k, int p) const {
-        const CellMask from = starts_[k] & ~CellRange(0, p - 1);
-        return from == 0 ? 0 : LowestCell(from);
-    }
-
-    // The greedy arrangement does not depend on the probe on either side of
-    // the window: blocks 1..k from cell 1 on (leftEnd_, leftOutcome_), and
-    // blocks k..n from any cell on (RightOutcome).
-    void BuildChains() {
-        leftOutcome_[0] = Covered;
-        leftEnd_[0] = 0;
-        for (int k = 1; k <= n_; ++k) {
-            const int from = k == 1 ? 1 : leftEnd_[k - 1] + 2;
-            const int t = leftOutcome_[k - 1] == NoStart || from > L_ ? 0 : FirstFrom(k, from);
-            if (t == 0) {
-                leftOutcome_[k] = NoStart;
-                leftEnd_[k] = static_cast<i16>(L_ + 1);
-                continue;
-            }
-            leftEnd_[k] = static_cast<i16>(t + clue_[k] - 1);
-            const bool gap = FilledAmong(leftEnd_[k - 1] + 1, t - 1);
-            leftOutcome_[k] = std::max<i16>(leftOutcome_[k - 1], gap ? Uncovered : Covered);
-        }
-        ++stamp_;  // the right chains of the line before are out of date
-    }
-
-    // The greedy arrangement of blocks k..n from cell pos on, the last block
-    // bounded by the line's last filled cell; worked out when first asked
-    // for and kept for the rest of the line.
-    int RightOutcome(int k, int pos) {
-        if (rightStamp_[k][pos] == stamp_) return rightOutcome_[k][pos];
-        int lower = pos;
-        const int lastFilled = HighestCell(filled_);
-        if (k == n_ && lower < lastFilled - clue_[k]) lower = lastFilled - clue_[k];
-        const int t = lower > L_ ? 0 : FirstFrom(k, lower);
-        int outcome = NoStart;
-        if (t != 0) {
-            const int gap = FilledAmong(pos, t - 1) ? Uncovered : Covered;
-            const int after = k == n_ ? (FilledAmong(t + clue_[k], L_) ? Uncovered : Covered)
-                                      : RightOutcome(k + 1, t + clue_[k] + 1);
-            outcome = std::max(gap, after);
-        }
-        rightStamp_[k][pos] = stamp_;
-        rightOutcome_[k][pos] = static_cast<i16>(outcome);
-        return outcome;
-    }
-
-    // A probe of a block between others, with filled cells on both sides of
-    // its window or the last one right of it: the left blocks stand where the
-    // greedy arrangement from cell 1 puts them, the right ones where it puts
-    // them from the window's end on.
-    Answer Between(int i, int lo, int hi, int f1) {
-        if (leftOutcome_[i - 1] == NoStart) return Answer::Fail;
-        if (leftEnd_[i - 1] > lo - 1) return Answer::Fail;  // the last left block must end before lo
-        if (leftEnd_[1] - clue_[1] + 1 > f1) return Answer::Fail;
-        const int right = hi + 1 > L_ ? NoStart : RightOutcome(i + 1, hi + 1);
-        if (right == NoStart) return Answer::Fail;
-        int outcome = std::max<int>(leftOutcome_[i - 1], right);
-        if (FilledAmong(leftEnd_[i - 1] + 1, lo - 1)) outcome = Uncovered;
-        return AnswerOf(outcome);
-    }
-
-    int L_ = 0;
-    int n_ = 0;
-    CellMask filled_ = 0;  // the line's filled cells
-    CellMask starts_[MaxSlots + 1] = {};
-    int clue_[MaxSlots + 1] = {};
-    i16 leftEnd_[MaxSlots + 1] = {};
-    i16 leftOutcome_[MaxSlots + 1] = {};
-    i16 rightOutcome_[MaxSlots + 1][MaxLines + 3] = {};
-    unsigned rightStamp_[MaxSlots + 1][MaxLines + 3] = {};  // the line an entry was worked out for
-    unsigned stamp_ = 0;
-};
-
 // Which starts of which blocks some whole arrangement of the line uses.
 //
 // This is the probes' answer.  A probe of block i at start s succeeds exactly
@@ -455,11 +263,12 @@ private:
 //     block that can move) therefore shows that no arrangement exists.
 //   - It ends: each move takes a block to the right and only blocks before
 //     it back, so the blocks' starts, read from the last block, grow in
-//     lexicographic order.  Its budget only answers long searches at once.
+//     lexicographic order (on a few long lines only after millions of steps).
 // The single-block shortcuts are never reached: the first block's
 // candidates have no filled cell before them, the last block's none after,
 // so after the parts' narrowing a part with one block has nothing
-// uncovered.
+// uncovered.  (ArrangementFound, which the repair searches set, is left as
+// it stands: nothing reads it.)
 //
 // All probes are thus answered by two sweeps: fitsBefore_[k] holds the cells
 // q such that blocks 1..k can stand in cells 1..q - 2 (cell q - 1 free, block
@@ -473,6 +282,7 @@ public:
     void Build(const LineView& v, int n, const CellMask starts[], CellMask filled) {
         const int L = v.length;
         const CellMask all = CellRange(1, L + 2);
+        span_ = L + 2;
         for (int k = 1; k <= n; ++k) clue_[k] = v.clue(k);
         // Blocks 1..k in cells 1..q - 2: either block k ends at q - 2, or
         // they stand in cells 1..q - 3 and cell q - 2 is not filled.
@@ -494,76 +304,36 @@ public:
         }
     }
 
-    // Some whole arrangement has block i at its candidate start s.
-    bool Holds(int i, int s) const { return FitsBefore(i, s) && FitsAfter(i, s); }
     // The starts among block i's candidates that some arrangement uses.
     CellMask Used(int i, CellMask starts) const {
         return starts & fitsBefore_[i - 1] & fitsAfter_[i + 1] >> (clue_[i] + 1);
     }
-    // Blocks 1..i - 1 fit before a start s of block i; blocks i + 1..n after it.
-    bool FitsBefore(int i, int s) const { return Has(fitsBefore_[i - 1], s); }
-    bool FitsAfter(int i, int s) const { return Has(fitsAfter_[i + 1], s + clue_[i] + 1); }
 
 private:
-    static bool Has(CellMask cells, int p) { return (cells >> p & 1) != 0; }
     // The cells reached from a seed by steps up (down) through cells of pass:
-    // x(q) = seed(q) or (pass(q) and x(q - 1)), by doubling the step.
-    static CellMask SpreadUp(CellMask seed, CellMask pass) {
-        for (int step = 1; step < 128; step <<= 1) {
+    // x(q) = seed(q) or (pass(q) and x(q - 1)), by doubling the step up to
+    // the line's length.
+    CellMask SpreadUp(CellMask seed, CellMask pass) const {
+        for (int step = 1; step < span_; step <<= 1) {
             seed |= pass & seed << step;
             pass &= pass << step;
         }
         return seed;
     }
-    static CellMask SpreadDown(CellMask seed, CellMask pass) {
-        for (int step = 1; step < 128; step <<= 1) {
+    CellMask SpreadDown(CellMask seed, CellMask pass) const {
+        for (int step = 1; step < span_; step <<= 1) {
             seed |= pass & seed >> step;
             pass &= pass >> step;
         }
         return seed;
     }
 
+    int span_ = 0;
     int clue_[MaxSlots + 2] = {};
     CellMask fitsBefore_[MaxSlots + 2] = {};
     CellMask fitsAfter_[MaxSlots + 2] = {};
 };
 
-// The model's ArrangementFound as the probes leave it: every probe whose
-// greedy arrangement leaves a filled cell uncovered sets it False, and every
-// repair search that succeeds True; a part's repair search runs when the
-// part, set up, still leaves a filled cell uncovered, the left part first and
-// the right one only after the left has succeeded.  Only the last such probe
-// counts, so the probes are looked at from the end.
-void SettleArrangementFlag(const LineView& v, int n, const CellMask starts[], CellMask filled,
-                           const Arrangements& whole, GreedyTables& greedy) {
-    greedy.Build(v, n, starts, filled);
-    for (int i = n; i >= 1; --i) {
-        for (CellMask left = starts[i]; left != 0;) {
-            const int s = HighestCell(left);
-            left &= ~(CellMask{1} << s);
-            if (greedy.Probe(i, s) != GreedyTables::Answer::Undecided) continue;
-            if (i == 1 || i == n) {
-                Model.ArrangementFound = whole.Holds(i, s) ? True : False;
-                return;
-            }
-            const GreedyTables::SplitAnswer split = greedy.Split(i, s);
-            bool found = false;
-            bool leftStands = true;
-            if (split.answer == GreedyTables::Answer::Undecided) {
-                if (split.leftUncovered) {
-                    assert(i > 2);  // no shortcut
-                    found = leftStands = whole.FitsBefore(i, s);
-                }
-                if (leftStands && split.rightUncovered) {
-                    assert(i < n - 1);
-                    found = found || whole.FitsAfter(i, s);
-                }
-            }
-            Model.ArrangementFound = found ? True : False;
-            return;
-        }
-    }
-}
 }  // namespace
 }  // namespace plometa::search
 
@@ -601,8 +371,6 @@ LineResult BlockStartSearch(const LineView& v) {
     SetProgress(Label::Label21, n, n);
     const int lastCount = CountCells(starts[n]);
     SetProgress(Label::Label22, lastCount, lastCount);
-    static GreedyTables greedy;
-    SettleArrangementFlag(v, n, starts, cells.filled, arrangements, greedy);
 
     // 7. Decide from the surviving starts.
     if (!Deduce(v, n, survivors, cells)) {
