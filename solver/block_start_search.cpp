@@ -310,16 +310,18 @@ public:
     }
 
 private:
-    // The cells reached from a seed by steps up (down) through cells of pass:
-    // x(q) = seed(q) or (pass(q) and x(q - 1)), by doubling the step up to
-    // the line's length.
-    CellMask SpreadUp(CellMask seed, CellMask pass) const {
-        for (int step = 1; step < span_; step <<= 1) {
-            seed |= pass & seed << step;
-            pass &= pass << step;
-        }
-        return seed;
+    // The cells reached from a seed by steps up through cells of pass:
+    // x(q) = seed(q) or (pass(q) and x(q - 1)).  That is the carry of an
+    // addition whose digits generate a carry at the seeds and pass one on
+    // at the other cells of pass: a = seed | pass, b = seed (a and b is the
+    // seed, a xor b the rest of pass), and the carry into cell q + 1, read
+    // from the sum as sum ^ a ^ b, is x(q).
+    static CellMask SpreadUp(CellMask seed, CellMask pass) {
+        const CellMask a = seed | pass;
+        return ((a + seed) ^ a ^ seed) >> 1;
     }
+    // The same downwards, x(b) = seed(b) or (pass(b) and x(b + 1)), by
+    // doubling the step up to the line's length.
     CellMask SpreadDown(CellMask seed, CellMask pass) const {
         for (int step = 1; step < span_; step <<= 1) {
             seed |= pass & seed >> step;
