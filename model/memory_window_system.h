@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,22 @@ public:
     std::string clock = "12:00:00";
 
 private:
-    std::array<std::string, LabelKinds> captions_;
+    // A caption kept in place: the short texts of the statistics, set many
+    // times a second during a run, in a buffer of their own; a longer one
+    // (a file name) in a string.
+    class CaptionText {
+    public:
+        void Set(std::string_view text);
+        std::string_view View() const {
+            return size_ <= sizeof short_ ? std::string_view(short_, size_) : long_;
+        }
+
+    private:
+        char short_[48] = {};
+        std::size_t size_ = 0;
+        std::string long_;
+    };
+    std::array<CaptionText, LabelKinds> captions_;
     std::array<bool, MenuItemKinds> enabled_{};
     std::array<bool, MenuItemKinds> checked_{};
 };

@@ -1,5 +1,7 @@
 #include "model/window_system.h"
 
+#include <cstring>
+
 #include "model/memory_window_system.h"
 #include "model/model.h"
 
@@ -60,17 +62,28 @@ bool PuzzleSolved() { return Ui().Caption(Label::Label20) == "Да"; }
 bool MarkingAllowed() { return Model.StopRequested == True; }
 
 MemoryWindowSystem::MemoryWindowSystem() {
-    for (const auto& d : LabelDesigns) captions_[static_cast<int>(d.label)] = d.caption;
+    for (const auto& d : LabelDesigns) captions_[static_cast<int>(d.label)].Set(d.caption);
     for (const auto& d : MenuItemDesigns) {
         enabled_[static_cast<int>(d.item)] = d.enabled;
         checked_[static_cast<int>(d.item)] = d.checked;
     }
 }
 
-void MemoryWindowSystem::SetCaption(Label label, std::string_view text) {
-    captions_[static_cast<int>(label)].assign(text.data(), text.size());  // reuses the caption's storage
+void MemoryWindowSystem::CaptionText::Set(std::string_view text) {
+    size_ = text.size();
+    if (size_ <= sizeof short_) {
+        std::memcpy(short_, text.data(), size_);
+    } else {
+        long_.assign(text.data(), size_);
+    }
 }
-std::string MemoryWindowSystem::Caption(Label label) const { return captions_[static_cast<int>(label)]; }
+
+void MemoryWindowSystem::SetCaption(Label label, std::string_view text) {
+    captions_[static_cast<int>(label)].Set(text);
+}
+std::string MemoryWindowSystem::Caption(Label label) const {
+    return std::string(captions_[static_cast<int>(label)].View());
+}
 void MemoryWindowSystem::SetEnabled(MenuItem item, bool enabled) {
     enabled_[static_cast<int>(item)] = enabled;
 }
