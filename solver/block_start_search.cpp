@@ -63,6 +63,17 @@ void ForEachCell(CellMask cells, F f) {
     }
 }
 
+// The starts s such that cells s..s + c - 1 all lie in the set.
+CellMask Within(CellMask cells, int c) {
+    CellMask starts = cells;
+    for (int length = 1; length < c;) {  // starts holds the runs of `length` cells
+        const int step = std::min(length, c - length);
+        starts &= starts >> step;
+        length += step;
+    }
+    return starts;
+}
+
 // The cells that blocks of c cells starting at the given starts cover.
 CellMask Spread(CellMask starts, int c) {
     CellMask covered = starts;
@@ -116,8 +127,8 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
         filled |= CellRange(HighestCell(survivors[k]), LowestCell(survivors[k]) + ck - 1);
     }
     const CellMask crossed = line & ~reached;
-    // 5. (Only the cells that change: no surviving start reaches a filled
-    // cell's opposite, since the survivors form whole arrangements.)
+    // 5. Only the cells that change are written: the survivors form whole
+    // arrangements, so no decided cell is decided the other way.
     ForEachCell(crossed & ~cells.crossed, [&](int p) { v.set(p, Crossed); });
     ForEachCell(filled & ~cells.filled, [&](int p) { v.set(p, Filled); });
 
@@ -129,9 +140,9 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
     for (int k = 1; k <= n; ++k) {
         const int ck = v.clue(k);
         ForEachCell(survivors[k], [&](int t) {
-            const CellMask cells = CellRange(t, t + ck - 1);
-            twice |= once & cells;
-            once |= cells;
+            const CellMask covered = CellRange(t, t + ck - 1);
+            twice |= once & covered;
+            once |= covered;
         });
     }
 
@@ -185,9 +196,7 @@ int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells) {
         const int leftmost = 1 + before;
         const int rightEnd = L - (total - before - (ck + 1));
         const int rightmost = rightEnd - ck + 1;
-        CellMask fits = open;
-        for (int d = 1; d < ck; ++d) fits &= open >> d;
-        CellMask at = fits & clearBefore & ~(filled >> ck) & CellRange(leftmost, rightmost);
+        CellMask at = Within(open, ck) & clearBefore & ~(filled >> ck) & CellRange(leftmost, rightmost);
         // The first block leaves no filled cell before it, the last none
         // after the cell that follows it.
         if (k == 1) at &= CellRange(1, firstFilled);
