@@ -74,17 +74,6 @@ CellMask Within(CellMask cells, int c) {
     return starts;
 }
 
-// The cells that blocks of c cells starting at the given starts cover.
-CellMask Spread(CellMask starts, int c) {
-    CellMask covered = starts;
-    for (int reach = 1; reach < c;) {
-        const int step = std::min(reach, c - reach);
-        covered |= covered << step;
-        reach += step;
-    }
-    return covered;
-}
-
 }  // namespace
 
 Verdict EventPoint(const LineView& v) {
@@ -117,13 +106,24 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
     // 3-4. Crossed: what no surviving start reaches.  Filled: what a block
     // covers at every one of its surviving starts (from its last start to
     // the end of its first).
-    CellMask reach[MaxSlots + 1];  // the cells the starts of block k cover
+    // The cells that the starts of block k cover once or more (reach[k])
+    // and, over all blocks, the cells covered twice or more (step 6): the
+    // block's starts shifted by 0..c - 1 cells, counted to two.
+    CellMask reach[MaxSlots + 1];
     CellMask reached = 0;
+    CellMask twice = 0;
     CellMask filled = 0;
     for (int k = 1; k <= n; ++k) {
         const int ck = v.clue(k);
-        reach[k] = Spread(survivors[k], ck);
-        reached |= reach[k];
+        CellMask once = 0;
+        for (int d = 0; d < ck; ++d) {
+            const CellMask shifted = survivors[k] << d;
+            twice |= once & shifted;
+            once |= shifted;
+        }
+        twice |= reached & once;
+        reach[k] = once;
+        reached |= once;
         filled |= CellRange(HighestCell(survivors[k]), LowestCell(survivors[k]) + ck - 1);
     }
     const CellMask crossed = line & ~reached;
@@ -132,19 +132,9 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
     ForEachCell(crossed & ~cells.crossed, [&](int p) { v.set(p, Crossed); });
     ForEachCell(filled & ~cells.filled, [&](int p) { v.set(p, Filled); });
 
-    // 6. The cells covered by two surviving starts or more (the second slot
-    // of their cover lengths taken); the shortest covering length is read
-    // from the blocks' reach where the wall rule needs it.
-    CellMask once = 0;
-    CellMask twice = 0;
-    for (int k = 1; k <= n; ++k) {
-        const int ck = v.clue(k);
-        ForEachCell(survivors[k], [&](int t) {
-            const CellMask covered = CellRange(t, t + ck - 1);
-            twice |= once & covered;
-            once |= covered;
-        });
-    }
+    // 6. The cells covered by two surviving starts or more (`twice`: the
+    // second slot of their cover lengths taken); the shortest covering
+    // length is read from the blocks' reach where the wall rule needs it.
 
     // 7. The wall rule: a filled cell covered by two starts or more belongs
     // to a block at least as long as the shortest of them, and that block
