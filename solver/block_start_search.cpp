@@ -281,7 +281,6 @@ public:
     void Build(const LineView& v, int n, const CellMask starts[], CellMask filled) {
         const int L = v.length;
         const CellMask all = CellRange(1, L + 2);
-        span_ = L + 2;
         for (int k = 1; k <= n; ++k) clue_[k] = v.clue(k);
         // Blocks 1..k in cells 1..q - 2: either block k ends at q - 2, or
         // they stand in cells 1..q - 3 and cell q - 2 is not filled.
@@ -296,10 +295,16 @@ public:
         // stand in cells b + 1..L and cell b is not filled.
         const int lastFilled = HighestCell(filled);
         fitsAfter_[n + 1] = CellRange(lastFilled + 1, L + 2);
-        const CellMask passAfter = ~filled & all;
+        // The cells not filled, and the runs of 2, 4, 8, ... of them, the
+        // same for every block.
+        passAfter_[0] = ~filled & all;
+        levels_ = 1;
+        for (int step = 1; step < L + 2; step <<= 1, ++levels_) {
+            passAfter_[levels_] = passAfter_[levels_ - 1] & passAfter_[levels_ - 1] >> step;
+        }
         for (int k = n; k > 1; --k) {
             const CellMask begins = starts[k] & fitsAfter_[k + 1] >> (clue_[k] + 1);
-            fitsAfter_[k] = SpreadDown(begins, passAfter);
+            fitsAfter_[k] = SpreadDown(begins);
         }
     }
 
@@ -319,17 +324,17 @@ private:
         const CellMask a = seed | pass;
         return ((a + seed) ^ a ^ seed) >> 1;
     }
-    // The same downwards, x(b) = seed(b) or (pass(b) and x(b + 1)), by
-    // doubling the step up to the line's length.
-    CellMask SpreadDown(CellMask seed, CellMask pass) const {
-        for (int step = 1; step < span_; step <<= 1) {
-            seed |= pass & seed >> step;
-            pass &= pass >> step;
-        }
+    // The same downwards through the cells not filled, x(b) = seed(b) or
+    // (not filled(b) and x(b + 1)), by doubling the step up to the line's
+    // length: after the steps 1, 2, ..., 2^j a seed has reached the cells
+    // below it by up to 2^(j + 1) - 1 cells not filled.
+    CellMask SpreadDown(CellMask seed) const {
+        for (int j = 0, step = 1; j + 1 < levels_; ++j, step <<= 1) seed |= passAfter_[j] & seed >> step;
         return seed;
     }
 
-    int span_ = 0;
+    CellMask passAfter_[8] = {};  // passAfter_[j]: cells b with b..b + 2^j - 1 not filled
+    int levels_ = 0;
     int clue_[MaxSlots + 2] = {};
     CellMask fitsBefore_[MaxSlots + 2] = {};
     CellMask fitsAfter_[MaxSlots + 2] = {};
