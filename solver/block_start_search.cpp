@@ -166,11 +166,10 @@ int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells) {
     const int n = v.clueCount();
     CellMask filled = 0;
     CellMask open = 0;  // not crossed
-    for (int p = 1; p <= L; ++p) {
-        const i16 cell = v.cell(p);
-        if (cell == Filled) filled |= CellMask{1} << p;
-        if (cell != Crossed) open |= CellMask{1} << p;
-    }
+    v.ForEachCell([&](int p, i16 cell, i16) {
+        filled |= CellMask{cell == Filled} << p;
+        open |= CellMask{cell != Crossed} << p;
+    });
     cells = {filled, CellRange(1, L) & ~open};
     const int firstFilled = filled == 0 ? L : LowestCell(filled);
     const int lastFilled = HighestCell(filled);

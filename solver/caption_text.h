@@ -2,7 +2,9 @@
 // that keeping the panel current costs no allocation per line.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace plometa {
@@ -10,9 +12,9 @@ namespace plometa {
 class CaptionText {
 public:
     CaptionText& operator<<(std::string_view text) {
-        for (char ch : text) {
-            if (size_ < sizeof buffer_) buffer_[size_++] = ch;
-        }
+        const std::size_t n = std::min(text.size(), sizeof buffer_ - size_);
+        std::memcpy(buffer_ + size_, text.data(), n);
+        size_ += n;
         return *this;
     }
     CaptionText& operator<<(int number) {

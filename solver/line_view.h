@@ -28,6 +28,20 @@ struct LineView {
         c = value;
     }
     i16& snapshot(int p) const { return IsRow() ? Model.RowSnapshot(p, line) : Model.ColSnapshot(line, p); }
+
+    // Calls f(p, cell, snapshot) for cells p = 1..length in order, with
+    // references to the cell and its snapshot, deciding once which sweep
+    // the line belongs to.  For the loops that read a whole line.
+    template <typename F>
+    void ForEachCell(F f) const {
+        if (IsRow()) {
+            for (int p = 1; p <= length; ++p) f(p, Model.Cells.v[p][line], Model.RowSnapshot.v[p][line]);
+        } else {
+            i16* cells = Model.Cells.v[line];
+            i16* snapshots = Model.ColSnapshot.v[line];
+            for (int p = 1; p <= length; ++p) f(p, cells[p], snapshots[p]);
+        }
+    }
     // Clue slot k, 1 <= k <= MaxSlots.
     i16 clue(int k) const { return IsRow() ? Model.RowClues(line, k) : Model.ColClues(line, k); }
 

@@ -28,11 +28,16 @@ void ShowStatistics(const LineView& v) {
     Ui().SetCaption(Label::Label22, "?");
 }
 
-bool HasChangedSinceSnapshot(const LineView& v) {
-    for (int p = 1; p <= v.length; ++p) {
-        if (v.snapshot(p) != v.cell(p)) return true;
-    }
-    return false;
+// A line goes to the line solver when it has decided and undecided cells and
+// has changed since the line solver last finished it.
+bool NeedsLineSolver(const LineView& v) {
+    int undecided = 0;
+    bool changed = false;
+    v.ForEachCell([&](int, i16 cell, i16 snapshot) {
+        undecided += cell == Unknown;
+        changed |= cell != snapshot;
+    });
+    return undecided != 0 && undecided != v.length && changed;
 }
 
 // One line of a sweep.  Returns true when the run is over.
@@ -75,10 +80,7 @@ bool VisitLine(const LineView& v, RunReport& report) {
         return true;
     }
 
-    int undecided = 0;
-    for (int p = 1; p <= v.length; ++p) undecided += v.cell(p) == Unknown;
-    if (undecided == 0 || undecided == v.length) return false;
-    if (!HasChangedSinceSnapshot(v)) return false;
+    if (!NeedsLineSolver(v)) return false;
 
     Ui().DrawPicture();
     Ui().ProcessEvents();
@@ -86,7 +88,7 @@ bool VisitLine(const LineView& v, RunReport& report) {
     if (observer != nullptr) observer->LineSolved(v.sweep, v.line);
     switch (result) {
         case LineResult::Finished:
-            for (int p = 1; p <= v.length; ++p) v.snapshot(p) = v.cell(p);
+            v.ForEachCell([](int, i16 cell, i16& snapshot) { snapshot = cell; });
             return false;
         case LineResult::Skipped:
             return false;
