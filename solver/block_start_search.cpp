@@ -166,9 +166,11 @@ int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells) {
     const int n = v.clueCount();
     CellMask filled = 0;
     CellMask open = 0;  // not crossed
-    v.ForEachCell([&](int p, i16 cell, i16) {
-        filled |= CellMask{cell == Filled} << p;
-        open |= CellMask{cell != Crossed} << p;
+    CellMask bit = 1;  // cell p's bit, for p = 0, 1, ...
+    v.ForEachCell([&](int, i16 cell, i16) {
+        bit <<= 1;
+        if (cell == Filled) filled |= bit;
+        if (cell != Crossed) open |= bit;
     });
     cells = {filled, CellRange(1, L) & ~open};
     const int firstFilled = filled == 0 ? L : LowestCell(filled);
