@@ -166,7 +166,7 @@ int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells) {
     const int n = v.clueCount();
     CellMask filled = 0;
     CellMask open = 0;  // not crossed
-    CellMask bit = 1;  // cell p's bit, for p = 0, 1, ...
+    CellMask bit = 1;   // cell p's bit, for p = 0, 1, ...
     v.ForEachCell([&](int, i16 cell, i16) {
         bit <<= 1;
         if (cell == Filled) filled |= bit;
@@ -297,11 +297,12 @@ public:
         const int lastFilled = HighestCell(filled);
         fitsAfter_[n + 1] = CellRange(lastFilled + 1, L + 2);
         // The cells not filled, and the runs of 2, 4, 8, ... of them, the
-        // same for every block.
-        passAfter_[0] = ~filled & all;
-        levels_ = 1;
-        for (int step = 1; step < L + 2; step <<= 1, ++levels_) {
-            passAfter_[levels_] = passAfter_[levels_ - 1] & passAfter_[levels_ - 1] >> step;
+        // same for every block; none left ends the doubling early.
+        rounds_ = 0;
+        CellMask pass = ~filled & all;
+        for (int step = 1; step < L + 2 && pass != 0; step <<= 1) {
+            passAfter_[rounds_++] = pass;
+            pass &= pass >> step;
         }
         for (int k = n; k > 1; --k) {
             const CellMask begins = starts[k] & fitsAfter_[k + 1] >> (clue_[k] + 1);
@@ -330,12 +331,12 @@ private:
     // length: after the steps 1, 2, ..., 2^j a seed has reached the cells
     // below it by up to 2^(j + 1) - 1 cells not filled.
     CellMask SpreadDown(CellMask seed) const {
-        for (int j = 0, step = 1; j + 1 < levels_; ++j, step <<= 1) seed |= passAfter_[j] & seed >> step;
+        for (int j = 0, step = 1; j < rounds_; ++j, step <<= 1) seed |= passAfter_[j] & seed >> step;
         return seed;
     }
 
     CellMask passAfter_[8] = {};  // passAfter_[j]: cells b with b..b + 2^j - 1 not filled
-    int levels_ = 0;
+    int rounds_ = 0;
     int clue_[MaxSlots + 2] = {};
     CellMask fitsBefore_[MaxSlots + 2] = {};
     CellMask fitsAfter_[MaxSlots + 2] = {};
