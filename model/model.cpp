@@ -24,8 +24,11 @@ bool WorkingSetsClear() {
 }
 
 int ClueCount(const ClueTable& clues, int line) {
+    const int limit = Model.MaxClues < MaxSlots ? Model.MaxClues : MaxSlots;
+    assert(line >= 0 && line <= MaxLines);
+    const i16* slots = &clues.v[line][1];  // slots 1..limit of the line
     int n = 0;
-    while (n < Model.MaxClues && n < MaxSlots && clues(line, n + 1) != 0) ++n;
+    while (n < limit && slots[n] != 0) ++n;
     return n;
 }
 
