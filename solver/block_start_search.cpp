@@ -116,8 +116,8 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
     for (int k = 1; k <= n; ++k) {
         const int ck = v.clue(k);
         CellMask once = 0;
-        for (int d = 0; d < ck; ++d) {
-            const CellMask shifted = survivors[k] << d;
+        CellMask shifted = survivors[k];
+        for (int d = 0; d < ck; ++d, shifted <<= 1) {
             twice |= once & shifted;
             once |= shifted;
         }
@@ -331,11 +331,18 @@ private:
     // length: after the steps 1, 2, ..., 2^j a seed has reached the cells
     // below it by up to 2^(j + 1) - 1 cells not filled.
     CellMask SpreadDown(CellMask seed) const {
-        for (int j = 0, step = 1; j < rounds_; ++j, step <<= 1) seed |= passAfter_[j] & seed >> step;
+        // Written out, so that every shift is by a constant.
+        if (rounds_ > 0) seed |= passAfter_[0] & seed >> 1;
+        if (rounds_ > 1) seed |= passAfter_[1] & seed >> 2;
+        if (rounds_ > 2) seed |= passAfter_[2] & seed >> 4;
+        if (rounds_ > 3) seed |= passAfter_[3] & seed >> 8;
+        if (rounds_ > 4) seed |= passAfter_[4] & seed >> 16;
+        if (rounds_ > 5) seed |= passAfter_[5] & seed >> 32;
+        if (rounds_ > 6) seed |= passAfter_[6] & seed >> 64;
         return seed;
     }
 
-    CellMask passAfter_[8] = {};  // passAfter_[j]: cells b with b..b + 2^j - 1 not filled
+    CellMask passAfter_[7] = {};  // passAfter_[j]: cells b with b..b + 2^j - 1 not filled
     int rounds_ = 0;
     int clue_[MaxSlots + 2] = {};
     CellMask fitsBefore_[MaxSlots + 2] = {};
