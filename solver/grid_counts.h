@@ -42,11 +42,24 @@ void RecountRunningTotals();
 // recount in debug builds), taken afresh while StopRequested is True.
 const RunningTotals& CurrentTotals();
 
-// Keeps the running totals current when a cell changes from `before` to
-// `after`.
-inline void NoteCellChange(i16 before, i16 after) {
+// The lines whose cells may differ from their snapshot: marked when the
+// solver changes one of their cells, unmarked when the pass loop finds them
+// equal to their snapshot or takes a new one, and all marked whenever the
+// running totals are taken afresh (as every run begins: cells may have
+// changed in between, by hand or with a new puzzle).  An unmarked line is
+// certainly unchanged since its snapshot.
+struct ChangedLines {
+    bool row[MaxLines + 1];
+    bool column[MaxLines + 1];
+};
+inline ChangedLines MaybeChanged;
+
+// Keeps the running totals and the changed lines current when the cell at
+// (column, row) changes from `before` to `after`.
+inline void NoteCellChange(int column, int row, i16 before, i16 after) {
     Running.counts.filled += (after == Filled) - (before == Filled);
     Running.counts.crossed += (after == Crossed) - (before == Crossed);
+    if (before != after) MaybeChanged.row[row] = MaybeChanged.column[column] = true;
 }
 
 // The first line, rows first, whose filled cells do not form exactly its

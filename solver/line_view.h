@@ -24,9 +24,11 @@ struct LineView {
     // running totals of the grid counts stay current.
     void set(int p, i16 value) const {
         i16& c = IsRow() ? Model.Cells(p, line) : Model.Cells(line, p);
-        NoteCellChange(c, value);
+        NoteCellChange(IsRow() ? p : line, IsRow() ? line : p, c, value);
         c = value;
     }
+    // The line may differ from its snapshot (see MaybeChanged).
+    bool& maybeChanged() const { return IsRow() ? MaybeChanged.row[line] : MaybeChanged.column[line]; }
     i16& snapshot(int p) const { return IsRow() ? Model.RowSnapshot(p, line) : Model.ColSnapshot(line, p); }
 
     // Calls f(p, cell, snapshot) for cells p = 1..length in order, with

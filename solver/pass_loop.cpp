@@ -31,12 +31,14 @@ void ShowStatistics(const LineView& v) {
 // A line goes to the line solver when it has decided and undecided cells and
 // has changed since the line solver last finished it.
 bool NeedsLineSolver(const LineView& v) {
+    if (!v.maybeChanged()) return false;
     int undecided = 0;
     bool changed = false;
     v.ForEachCell([&](int, i16 cell, i16 snapshot) {
         undecided += cell == Unknown;
         changed |= cell != snapshot;
     });
+    if (!changed) v.maybeChanged() = false;
     return undecided != 0 && undecided != v.length && changed;
 }
 
@@ -89,6 +91,7 @@ bool VisitLine(const LineView& v, RunReport& report) {
     switch (result) {
         case LineResult::Finished:
             v.ForEachCell([](int, i16 cell, i16& snapshot) { snapshot = cell; });
+            v.maybeChanged() = false;
             return false;
         case LineResult::Skipped:
             return false;

@@ -2,9 +2,11 @@
 // run when the grid has stopped changing for longer than a whole pass, or
 // when every cell is decided and the picture is right.
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "model/window_system.h"
 #include "solver/grid_counts.h"
@@ -77,6 +79,8 @@ int ClueTotal() {
 void RecountRunningTotals() {
     Running.counts = CountCells();
     Running.clueTotal = ClueTotal();
+    std::fill(std::begin(MaybeChanged.row), std::end(MaybeChanged.row), true);
+    std::fill(std::begin(MaybeChanged.column), std::end(MaybeChanged.column), true);
 }
 
 const RunningTotals& CurrentTotals() {

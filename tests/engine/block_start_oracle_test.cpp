@@ -195,8 +195,9 @@ TEST_F(OracleTest, EverySmallLineAgrees) {
 }
 
 // Collects every line handed to the block-start search during a run, as the
-// search finds it, and checks the running totals against a full recount
-// before every line handed to the line solver.
+// search finds it, and checks the running totals against a full recount, and
+// that every line not marked as maybe changed equals its snapshot, before
+// every line handed to the line solver.
 class LineCollector : public ScriptedWindowSystem {
 public:
     void DrawPicture() override {
@@ -205,6 +206,17 @@ public:
         if (Model.StopRequested != True &&
             (fresh.filled != Running.counts.filled || fresh.crossed != Running.counts.crossed)) {
             ++totalsWrong;
+        }
+        // A line not marked as maybe changed equals its snapshot.
+        for (const Sweep sweep : {Sweep::Rows, Sweep::Columns}) {
+            const int lines = sweep == Sweep::Rows ? Model.RowCount : Model.ColCount;
+            for (int line = 1; line <= lines; ++line) {
+                const LineView l = sweep == Sweep::Rows ? LineView::Row(line) : LineView::Column(line);
+                if (l.maybeChanged()) continue;
+                for (int p = 1; p <= l.length; ++p) {
+                    if (l.cell(p) != l.snapshot(p)) ++totalsWrong;
+                }
+            }
         }
         const std::string where = Caption(Label::Label4);
         if (where.empty() || where == "?") return;
