@@ -12,7 +12,7 @@ namespace plometa {
 namespace {
 
 void Set(const LineView& v, int p, i16 value) {
-    if (p >= 1 && p <= v.length) v.set(p, value);
+    if (p >= 1 && p <= v.length && v.cell(p) != value) v.set(p, value);
 }
 
 void SetRange(const LineView& v, int from, int to, i16 value) {

@@ -14,6 +14,17 @@ namespace {
 
 RunObserver* observer = nullptr;
 
+// The cell counts the panel shows, as this run last set them.  While the
+// pass loop runs nothing else sets those captions (loading and clearing are
+// disabled), so they are set again only when a count has changed.
+struct ShownCounts {
+    int filled = -1;
+    int crossed = -1;
+    int clueTotal = -1;
+    bool operator==(const ShownCounts&) const = default;
+};
+ShownCounts shownCounts;
+
 void ShowStatistics(const LineView& v) {
     Ui().SetCaption(Label::Label8, Ui().TimeOfDay());
     if (v.IsRow()) {
@@ -23,7 +34,11 @@ void ShowStatistics(const LineView& v) {
     }
     ShowLineExamined(v.sweep, v.line);
     const RunningTotals& totals = CurrentTotals();
-    ShowCellCounts(totals.counts.filled, totals.counts.crossed, totals.clueTotal);
+    const ShownCounts counts{totals.counts.filled, totals.counts.crossed, totals.clueTotal};
+    if (!(counts == shownCounts)) {
+        ShowCellCounts(counts.filled, counts.crossed, counts.clueTotal);
+        shownCounts = counts;
+    }
     Ui().SetCaption(Label::Label21, "?");
     Ui().SetCaption(Label::Label22, "?");
 }
@@ -157,6 +172,7 @@ RunReport SolveByLines() {
         return report;
     }
     SetUpRun(true);
+    shownCounts = {};
     for (;;) {
         for (const Sweep sweep : {Sweep::Rows, Sweep::Columns}) {
             const int lines = sweep == Sweep::Rows ? Model.RowCount : Model.ColCount;
