@@ -88,12 +88,12 @@ void FromStartEdge(const LineView& v) {
 // The right (bottom) edge sweep for one line; an empty line is crossed.
 void FromEndEdge(const LineView& v) {
     const int L = v.length;
-    const int m = v.clueCount();
-    if (m == 0) {
+    if (!v.hasClues()) {
         SetRange(v, 1, L, Crossed);
         return;
     }
     if (v.cell(L) != Filled) return;
+    const int m = v.clueCount();
     const int c = v.clue(m);
     SetRange(v, L - c + 1, L, Filled);
     if (c != L) Set(v, L - c, Crossed);

@@ -51,6 +51,8 @@ struct LineView {
     // further than MaxClues.  A 0 between two numbers (which a CWD file may
     // hold) ends the list here, for every rule alike.
     int clueCount() const { return ClueCount(IsRow() ? Model.RowClues : Model.ColClues, line); }
+    // clueCount() != 0, without counting.
+    bool hasClues() const { return Model.MaxClues > 0 && clue(1) != 0; }
 
     StartWorkingSet& workingSet() const { return IsRow() ? Model.RowSet : Model.ColSet; }
     CellList& lineCopy() const { return IsRow() ? Model.RowLineCopy : Model.ColLineCopy; }

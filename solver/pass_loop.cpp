@@ -14,9 +14,9 @@ namespace {
 
 RunObserver* observer = nullptr;
 
-// The cell counts the panel shows, as this run last set them.  While the
-// pass loop runs nothing else sets those captions (loading and clearing are
-// disabled), so they are set again only when a count has changed.
+// What the panel shows, as this run last set it.  While the pass loop runs
+// nothing else sets those captions (loading and clearing are disabled), so
+// they are set again only when what they show changes.  The cell counts:
 struct ShownCounts {
     int filled = -1;
     int crossed = -1;
@@ -24,13 +24,19 @@ struct ShownCounts {
     bool operator==(const ShownCounts&) const = default;
 };
 ShownCounts shownCounts;
+// The progress captions may read other than "?": the block-start search has
+// set them since the pass loop last did.
+bool progressShown = true;
+// The pass count Label6 shows, as this run last set it.
+int shownPasses = -1;
 
 void ShowStatistics(const LineView& v) {
     Ui().SetCaption(Label::Label8, Ui().TimeOfDay());
-    if (v.IsRow()) {
+    if (v.IsRow() && Model.PassCount != shownPasses) {
         CaptionText passes;
         passes << Model.PassCount;
         Ui().SetCaption(Label::Label6, passes.view());
+        shownPasses = Model.PassCount;
     }
     ShowLineExamined(v.sweep, v.line);
     const RunningTotals& totals = CurrentTotals();
@@ -39,8 +45,11 @@ void ShowStatistics(const LineView& v) {
         ShowCellCounts(counts.filled, counts.crossed, counts.clueTotal);
         shownCounts = counts;
     }
-    Ui().SetCaption(Label::Label21, "?");
-    Ui().SetCaption(Label::Label22, "?");
+    if (progressShown) {
+        Ui().SetCaption(Label::Label21, "?");
+        Ui().SetCaption(Label::Label22, "?");
+        progressShown = false;
+    }
 }
 
 // A line goes to the line solver when it has decided and undecided cells and
@@ -101,6 +110,7 @@ bool VisitLine(const LineView& v, RunReport& report) {
 
     Ui().DrawPicture();
     Ui().ProcessEvents();
+    progressShown = progressShown || v.clueCount() >= 3;  // the block-start search's
     const LineResult result = SolveLine(v);
     if (observer != nullptr) observer->LineSolved(v.sweep, v.line);
     switch (result) {
@@ -173,6 +183,8 @@ RunReport SolveByLines() {
     }
     SetUpRun(true);
     shownCounts = {};
+    progressShown = true;
+    shownPasses = -1;
     for (;;) {
         for (const Sweep sweep : {Sweep::Rows, Sweep::Columns}) {
             const int lines = sweep == Sweep::Rows ? Model.RowCount : Model.ColCount;
