@@ -161,9 +161,8 @@ bool Deduce(const LineView& v, int n, const CellMask survivors[], const LineCell
     return true;
 }
 
-int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells) {
+int CandidateSets(const LineView& v, int n, CellMask starts[], LineCells& cells) {
     const int L = v.length;
-    const int n = v.clueCount();
     CellMask filled = 0;
     CellMask open = 0;  // not crossed
     CellMask bit = 1;   // cell p's bit, for p = 0, 1, ...
@@ -206,7 +205,7 @@ int CollectCandidates(const LineView& v, int counts[]) {
     for (int p = 1; p <= v.length; ++p) copy(p) = v.cell(p);
     CellMask starts[MaxSlots + 1];
     LineCells cells;
-    const int missing = CandidateSets(v, starts, cells);
+    const int missing = CandidateSets(v, n, starts, cells);
     for (int k = 1; k <= n; ++k) {
         int found = 0;
         ForEachCell(starts[k], [&](int s) { ws.Starts(k, ++found) = static_cast<i16>(s); });
@@ -362,7 +361,7 @@ LineResult BlockStartSearch(const LineView& v) {
     // works on them as sets; the working set's lists stay empty.
     CellMask starts[MaxSlots + 1];
     LineCells cells;
-    if (CandidateSets(v, starts, cells) != 0) {
+    if (CandidateSets(v, n, starts, cells) != 0) {
         ErrorEnding(v, true);
         return LineResult::Failed;
     }

@@ -24,10 +24,10 @@ Verdict EventPoint(const LineView& v);
 // The same after the events have been processed.
 Verdict EndingAtEventPoint(const LineView& v);
 
-// The candidate starts of every block as sets, starts[k] for block k, and the
-// line's filled and crossed cells.  Returns the first block without a
-// candidate, or 0.
-int CandidateSets(const LineView& v, CellMask starts[], LineCells& cells);
+// The candidate starts of every block of the line's n clues as sets,
+// starts[k] for block k, and the line's filled and crossed cells.  Returns
+// the first block without a candidate, or 0.
+int CandidateSets(const LineView& v, int n, CellMask starts[], LineCells& cells);
 
 // The same as the working set lists them, for the search as written: copies
 // the line into its line copy and lists the candidates in Starts and
