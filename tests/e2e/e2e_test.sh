@@ -301,13 +301,18 @@ fi
 end_app
 
 # A message box wider than the main window (the notice that a run is going
-# on, for a second Enter during a run) stands centred over it, on the screen.
-"$plometa" "$puzzles/thomasr_world.cwd" >"$work/app.log" 2>&1 &
+# on, for Enter during a run) stands centred over it, on the screen.  A run
+# of line logic ends within milliseconds now, before a second key could
+# reach it; the search of F9 on a puzzle it does not finish goes on until it
+# is stopped, and counts as a run as well.
+"$plometa" "$puzzles/../corpus/wolter_knotty.cwd" >"$work/app.log" 2>&1 &
 app_pid=$!
 if await_window '^Plometa$'; then
     main=$(window_id '^Plometa$')
     activate "$main"
-    xdotool key Return Return
+    xdotool key F9
+    sleep 0.5
+    xdotool key Return
     if await_window '^Inf$'; then
         box=$(window_id '^Inf$')
         centred() {
