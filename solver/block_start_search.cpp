@@ -198,26 +198,6 @@ int CandidateSets(const LineView& v, int n, CellMask starts[], LineCells& cells)
     return missing;
 }
 
-int CollectCandidates(const LineView& v, int counts[]) {
-    StartWorkingSet& ws = v.workingSet();
-    const int n = v.clueCount();
-    CellList& copy = v.lineCopy();
-    for (int p = 1; p <= v.length; ++p) copy(p) = v.cell(p);
-    CellMask starts[MaxSlots + 1];
-    LineCells cells;
-    const int missing = CandidateSets(v, n, starts, cells);
-    for (int k = 1; k <= n; ++k) {
-        int found = 0;
-        ForEachCell(starts[k], [&](int s) { ws.Starts(k, ++found) = static_cast<i16>(s); });
-        counts[k] = found;
-    }
-    if (missing != 0) return missing;
-    for (int k = 1; k <= n; ++k) {
-        for (int idx = 1; idx <= counts[k]; ++idx) ws.StartsKept(k, idx) = ws.Starts(k, idx);
-    }
-    return 0;
-}
-
 void SetProgress(Label label, int a, int b) {
     char text[32];
     char* p = std::to_chars(text, text + 8, a).ptr;

@@ -29,11 +29,6 @@ Verdict EndingAtEventPoint(const LineView& v);
 // the first block without a candidate, or 0.
 int CandidateSets(const LineView& v, int n, CellMask starts[], LineCells& cells);
 
-// The same as the working set lists them, for the search as written: copies
-// the line into its line copy and lists the candidates in Starts and
-// StartsKept; counts[k] is the number of block k's candidates.
-int CollectCandidates(const LineView& v, int counts[]);
-
 // The deduction from the starts that survived probing, survivors[k] for
 // block k, on the line whose cells were `cells`; false when a block has none
 // left.

@@ -586,4 +586,26 @@ FilledCells ListFilledCells(const LineView& v) {
     return filled;
 }
 
+int CollectCandidates(const LineView& v, int counts[]) {
+    StartWorkingSet& ws = v.workingSet();
+    const int n = v.clueCount();
+    CellList& copy = v.lineCopy();
+    for (int p = 1; p <= v.length; ++p) copy(p) = v.cell(p);
+    CellMask starts[MaxSlots + 1];
+    search::LineCells cells;
+    const int missing = search::CandidateSets(v, n, starts, cells);
+    for (int k = 1; k <= n; ++k) {
+        int found = 0;
+        for (int s = 1; s <= v.length; ++s) {
+            if ((starts[k] >> s & 1) != 0) ws.Starts(k, ++found) = static_cast<i16>(s);
+        }
+        counts[k] = found;
+    }
+    if (missing != 0) return missing;
+    for (int k = 1; k <= n; ++k) {
+        for (int idx = 1; idx <= counts[k]; ++idx) ws.StartsKept(k, idx) = ws.Starts(k, idx);
+    }
+    return 0;
+}
+
 }  // namespace plometa::testing::literal

@@ -38,6 +38,12 @@ struct Part {
     bool isRightPart = false;  // the right part of a split probe
 };
 
+// The candidates as the working set lists them, for the search as written:
+// copies the line into its line copy and lists the candidates in Starts and
+// StartsKept; counts[k] is the number of block k's candidates.  Returns the
+// first block without a candidate, or 0.
+int CollectCandidates(const LineView& v, int counts[]);
+
 // The filled cells of a line, in order.
 struct FilledCells {
     int count = 0;
@@ -67,7 +73,7 @@ inline LineResult LiteralBlockStartSearch(const LineView& v) {
     StartWorkingSet& ws = v.workingSet();
     const int n = v.clueCount();
     int counts[MaxSlots + 1] = {};
-    if (CollectCandidates(v, counts) != 0) {
+    if (literal::CollectCandidates(v, counts) != 0) {
         ErrorEnding(v, true);
         return LineResult::Failed;
     }
