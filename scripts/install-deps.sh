@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make pkg-config
+    # the XML puzzle reader and the exact solver's conflict-learning stage
+    libpugixml-dev libcadical-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils

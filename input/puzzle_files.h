@@ -1,0 +1,108 @@
+// Puzzle files of every format Plometa reads and writes, and puzzles given
+// as plain clue lists (typed or drawn in a window).  Each way in ends in the
+// same step as the CWD reader: the clues are checked into the staging copy
+// and installed by InstallPuzzle only when every check has passed, so the
+// model always holds one whole puzzle and the run afterwards is the same
+// whatever the puzzle came from.
+//
+// CWD files go to ReadCwdFile exactly as before; the other formats are read
+// into PuzzleClues by a small reader each and then checked by StageClues.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/cwd_reader.h"
+
+namespace plometa {
+
+enum class PuzzleFormat {
+    Cwd,  // the program's own format (and every name the others do not claim)
+    Non,  // .non: width/height, rows/columns sections, key lines
+    Xml,  // .xml, .pbn: the XML export of a puzzle archive (first puzzle of a puzzleset)
+    Nin,  // .nin: "W H", a line per row, a line per column
+};
+
+// The reader a file goes to, by its extension in any letter case: ".non",
+// ".xml" and ".pbn", ".nin"; every other name (".cwd" among them) is CWD.
+PuzzleFormat FormatForPath(std::string_view path);
+
+// Title and attribution a file may carry; empty where it has none.
+struct PuzzleInfo {
+    std::string title;
+    std::string author;  // .non "by", XML <author>
+    std::string copyright;
+    std::string license;
+    std::string catalogue;
+
+    bool operator==(const PuzzleInfo&) const = default;
+};
+
+// A puzzle as clue lists, before any check.  A line's list holds its clues in
+// reading order without zeros; an empty line has an empty list.  rows and
+// cols are the sizes as given (the lists may be fewer or more than that; the
+// checks say so).
+struct PuzzleClues {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::vector<int>> rowClues;
+    std::vector<std::vector<int>> colClues;
+    PuzzleInfo info;
+
+    bool operator==(const PuzzleClues&) const = default;
+};
+
+// The title and attribution of the puzzle installed last: set by every
+// successful read or install through this file's functions (empty for a CWD
+// file and for the built-in puzzle), so that saving as .non keeps them.
+extern PuzzleInfo LoadedPuzzleInfo;
+
+// Checks clue lists as the CWD reader checks a file (sizes 5..100, at most 28
+// numbers a line, numbers up to 32767, equal totals of rows and columns,
+// every line's clues fitting its length) and, when every check passes, fills
+// the staging copy (Staging) as the CWD reader would for the same puzzle
+// written as a CWD file.  On failure: the Russian message naming what is
+// wrong and where, and the staging copy may hold anything; the model is
+// never touched.
+std::optional<std::string> StageClues(const PuzzleClues& clues);
+
+// StageClues and, when it passes, InstallPuzzle and LoadedPuzzleInfo =
+// clues.info.  On failure the message, nothing installed, nothing shown.
+std::optional<std::string> InstallClues(const PuzzleClues& clues);
+
+// Reads a puzzle file of any format, chosen by FormatForPath.  CWD files go
+// to ReadCwdFile(path, wording) unchanged.  The others are refused as the CWD
+// reader refuses (only regular files; a FIFO or a device at once), parsed,
+// and installed through StageClues.  On success the puzzle is installed and
+// the result is true; on failure the message box has been shown (title
+// "Ошибка", error icon), the model is untouched and the result is false.
+bool ReadPuzzleFile(const std::string& path, ReaderWording wording);
+
+// Parses a file of a format other than CWD into clue lists, without
+// installing anything.  On failure: the message.  (ReadPuzzleFile uses it;
+// the command line's converters and the tests use it directly.)
+struct ParsedPuzzle {
+    std::optional<PuzzleClues> clues;
+    std::string failure;  // when clues is empty
+};
+ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format);
+
+// The model's puzzle as clue lists: zeros inside a list are dropped ("1 0 1"
+// reads "1 1"), an empty line gives an empty list; info is LoadedPuzzleInfo.
+PuzzleClues ModelClues();
+
+// The puzzle as the text of a file: CWD with CR LF line ends, exactly the
+// layout the CWD reader reads (single spaces, "0" for an empty line, an empty
+// separator line); .non with LF line ends and the title and attribution keys
+// that info has.
+std::string WriteCwd(const PuzzleClues& clues);
+std::string WriteNon(const PuzzleClues& clues);
+
+// Writes the text to path (through a temporary file in the same folder,
+// renamed over the target, so that a failed write never leaves half a file).
+// On failure: a Russian message naming the file and the reason.
+std::optional<std::string> SaveTextFile(const std::string& path, std::string_view text);
+
+}  // namespace plometa
