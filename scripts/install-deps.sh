@@ -13,6 +13,8 @@ packages=(
     fonts-liberation
     # a real X server and a window manager for the desktop tests and screenshots
     xvfb xauth xdotool x11-utils imagemagick python3 openbox
+    # localedef and the locale sources, for a test in a locale of another encoding
+    locales
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils man-db bsdextrautils
 )
