@@ -25,6 +25,7 @@
 #include "model/model.h"
 #include "picture/picture.h"
 #include "platform/colours.h"
+#include "platform/show_window.h"
 #include "platform/twips.h"
 #include "solver/solver.h"
 
@@ -416,11 +417,16 @@ void MainWindow::EndProgram() {
 void MainWindow::ShowSmallHelp_Click() {
     QtWindowSystem& ws = *windowSystem_;
     if (ws.Checked(MenuItem::ShowSmallHelp)) {
+        // Minimised by the user through the window manager: out of sight
+        // though shown, so the command brings it back instead.
+        if (platform::ShownMinimised(*form3_)) {
+            platform::ShowRestored(*form3_);
+            return;
+        }
         form3_->hide();
         ws.SetChecked(MenuItem::ShowSmallHelp, false);
     } else {
-        form3_->show();
-        form3_->raise();
+        platform::ShowRestored(*form3_);  // also when it was hidden while minimised
         ws.SetChecked(MenuItem::ShowSmallHelp, true);
     }
 }

@@ -30,6 +30,7 @@
 #include "picture/picture.h"
 #include "picture/redraw.h"
 #include "platform/colours.h"
+#include "platform/show_window.h"
 #include "platform/twips.h"
 #include "solver/solver.h"
 
@@ -469,14 +470,20 @@ std::uint32_t BackColour() { return Window().BackColour(); }
 
 void ShowWindowOfPicture_Click() {
     if (Ui().Checked(MenuItem::ShowWindowOfPicture)) {
+        // Minimised by the user through the window manager, the window is
+        // shown for the program but out of sight: the command brings it
+        // back rather than hiding what cannot be seen.
+        if (current != nullptr && platform::ShownMinimised(*current)) {
+            platform::ShowRestored(*current);
+            Ui().DrawPicture();
+            return;
+        }
         HideWindow();
         return;
     }
     PictureWindow& window = Window();
     if (PictureSizeSaved == True) window.SetOuterSizeTwips(PictureSavedWidth, PictureSavedHeight);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    platform::ShowRestored(window);  // also when it was hidden while minimised
     Ui().SetChecked(MenuItem::ShowWindowOfPicture, true);
     // The activation may have come before the check mark was set.
     Ui().DrawPicture();

@@ -234,6 +234,24 @@ if await_window '^Plometa$'; then
             }
         done
         result "picture window: closed by its close box and shown again, five times" $status
+
+        # Minimised through the window manager (the window has no minimise
+        # box, but the window manager's menu offers it): F4 brings it back,
+        # its check mark still on; F4 then hides it and shows it again.
+        status=0
+        minimised() { xprop -id "$picture" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+        xdotool windowminimize "$picture"
+        until_true 10 minimised || { echo "not minimised"; status=1; }
+        activate "$main"
+        xdotool key F4
+        restored() { has_window '^Картинка$' && ! minimised; }
+        until_true 10 restored || { echo "F4 did not bring it back"; status=1; }
+        activate "$main"
+        xdotool key F4
+        until_true 10 eval '! has_window "^Картинка$"' || { echo "the next F4 did not hide it"; status=1; }
+        xdotool key F4
+        until_true 10 restored || { echo "the F4 after did not show it"; status=1; }
+        result "picture window: minimised and brought back with F4" $status
     else
         result "picture window: closed by its close box and shown again, five times" 1
     fi
@@ -292,6 +310,17 @@ if await_window '^Plometa$'; then
         main_on_top() { stacked_above "$main" "$about"; }
         until_true 5 main_on_top
         result "about window: goes behind the main window when that is activated" $?
+        # Minimised through the window manager: "О программе (Help)" brings
+        # it back.
+        about_minimised() { xprop -id "$about" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+        xdotool windowminimize "$about"
+        until_true 10 about_minimised
+        status=$?
+        activate "$main"
+        open_help
+        about_back() { has_window '^Краткое описание$' && ! about_minimised; }
+        until_true 10 about_back || status=1
+        result "about window: minimised and brought back by its menu item" $status
     else
         result "about window: shown from the menu" 1
     fi
