@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "exact/exact_solver.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/model.h"
 #include "model/window_system.h"
+#include "picture/picture.h"
 #include "solver/grid_counts.h"
 #include "solver/solver.h"
 
@@ -77,6 +79,7 @@ void AddCompleteCommand(MainWindow& window) {
     auto* options = window.findChild<QMenu*>(QStringLiteral("OptionsReshenija"));
     options->insertAction(window.menuItem(MenuItem::GiveMeSound), action);
     QObject::connect(action, &QAction::triggered, &window, [] { CompleteBySearch_Click(); });
+    picture::SetSearchCommand(&CompleteBySearch_Click);  // F9 in the picture window
     QtWindowSystem& ws = window.windowSystem();
     ws.runFactsChanged = [action] { action->setEnabled(CommandAllowed()); };
     ws.runFactsChanged();

@@ -18,8 +18,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/model.h"
 #include "model/window_system.h"
@@ -295,6 +297,8 @@ private:
                 return KeyF7;
             case Qt::Key_F8:
                 return KeyF8;
+            case Qt::Key_F9:
+                return KeyF9;
             case Qt::Key_F11:
                 return KeyF11;
             case Qt::Key_F12:
@@ -360,6 +364,9 @@ private:
     bool retired_ = false;
     bool deleting_ = false;
 };
+
+// The command of F9, set by the main window.
+std::function<void()> searchCommand;
 
 // Module variables of the window.  They outlive the window itself.
 i16 PictureSizeSaved = False;
@@ -513,6 +520,10 @@ void Form_KeyDown(int keyCode) {
             Ui().SetChecked(MenuItem::BlackColor, true);
             Ui().DrawPicture();
         }
+    } else if (keyCode == KeyF9) {
+        // The main window's F9 command, which decides itself whether it may
+        // start.
+        if (searchCommand) searchCommand();
     } else if (keyCode == KeyF11) {
         if (Ui().Enabled(MenuItem::BreakWork)) Model.SkipRequested = True;
     } else if (keyCode == KeyF12) {
@@ -556,6 +567,8 @@ void ClearPicture_Click() {
     }
     Ui().DrawPicture();
 }
+
+void SetSearchCommand(std::function<void()> command) { searchCommand = std::move(command); }
 
 void HideForOpenFile() {
     if (current != nullptr && Ui().Checked(MenuItem::ShowWindowOfPicture)) current->hide();

@@ -261,6 +261,14 @@ private slots:
         QCOMPARE(ui->Caption(Label::Label21), std::string("?"));
         QCOMPARE(ui->Caption(Label::Label22), std::string("?"));
 
+        // F9: the main window's command, when it has given one.
+        QTest::keyClick(w, Qt::Key_F9);
+        int searches = 0;
+        SetSearchCommand([&searches] { ++searches; });
+        QTest::keyClick(w, Qt::Key_F9);
+        SetSearchCommand(nullptr);
+        QCOMPARE(searches, 1);
+
         QTest::keyClick(w, Qt::Key_F4);
         QVERIFY(!w->isVisible());
         QVERIFY(!ui->Checked(MenuItem::ShowWindowOfPicture));
