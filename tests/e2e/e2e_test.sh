@@ -3,8 +3,9 @@
 # program solves puzzles while a person watches the picture window, finishes
 # one by search (F9) where the run stops without moves, refuses a malformed
 # file at start, and its windows behave under the window manager (the picture
-# window closed by its close box and shown again, the about window and the
-# main window's keys, message boxes over the main window).
+# window closed by its close box and shown again, windows minimised and
+# brought back, the about window and the main window's keys, message boxes
+# over the main window, the main window destroyed by another client).
 #
 #   e2e_test.sh PLOMETA PLOMETA_SOLVE PUZZLE_DIR
 #
@@ -355,6 +356,24 @@ if await_window '^Plometa$'; then
         status=$?
         [ "$status" -eq 0 ] || echo "main $(outer "$main"), box $(outer "$box")"
         result "message box: centred over the main window, on the screen" $status
+
+        # The box closed, the search goes on.  The main window destroyed by
+        # another X client (xdotool windowclose; a window manager's close box
+        # asks instead): the program ends at once, as when it is closed.
+        click_into "$box"
+        xdotool key Return
+        until_true 10 eval '! has_window "^Inf$"'
+        xdotool windowclose "$main"
+        if until_true 10 ended; then
+            result "main window destroyed from outside during F9: the program ends" 0
+            wait "$app_pid"
+            status=$?
+            app_pid=""
+            [ "$status" -eq 0 ]
+            result "main window destroyed from outside: status 0 ($status)" $?
+        else
+            result "main window destroyed from outside during F9: the program ends" 1
+        fi
     else
         result "message box: the notice of a run going on" 1
     fi
