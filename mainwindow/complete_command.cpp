@@ -34,6 +34,32 @@ constexpr Clock::duration DrawInterval = std::chrono::milliseconds(50);
 
 bool CommandAllowed() { return !RunInProgress() && !PuzzleSolved(); }
 
+}  // namespace
+
+std::string LearningCaption(std::int64_t conflicts) {
+    // The word agrees with the count: 1, 21, 101 конфликт; 2-4, 22-24
+    // конфликта; 0, 5-20, 25-30 конфликтов.
+    const std::int64_t lastTwo = conflicts % 100;
+    const std::int64_t last = conflicts % 10;
+    const char* word = "конфликтов";
+    if (last == 1 && lastTwo != 11) word = "конфликт";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) word = "конфликта";
+    return "Поиск с запоминанием: " + std::to_string(conflicts) + " " + word;
+}
+
+namespace {
+
+void ShowSearchProgress(const exact::Progress& progress, int clueTotal) {
+    // The stage that learns from conflicts works on no one line: the line
+    // caption counts its conflicts instead, so that it moves while it works.
+    if (progress.learning) {
+        Ui().SetCaption(Label::Label4, LearningCaption(progress.conflicts));
+    } else {
+        ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);
+    }
+    ShowCellCounts(progress.filled, progress.crossed, clueTotal);
+}
+
 // Keeps the window alive while the search works: the panel, the picture
 // (drawn from the search's cells, copied into Cells), the events, and the
 // stop request.
@@ -44,8 +70,7 @@ public:
         const Clock::time_point now = Clock::now();
         if (now - lastEvents_ < EventInterval) return false;
         lastEvents_ = now;
-        ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);
-        ShowCellCounts(progress.filled, progress.crossed, clueTotal_);
+        ShowSearchProgress(progress, clueTotal_);
         if (now - lastDrawing_ >= DrawInterval) {
             lastDrawing_ = now;
             for (int r = 1; r <= Model.RowCount; ++r) {
@@ -72,6 +97,8 @@ void ShowPictureCounts() {
 
 }  // namespace
 
+std::unique_ptr<exact::Listener> NewSearchWatch() { return std::make_unique<SearchWatch>(); }
+
 void AddCompleteCommand(MainWindow& window) {
     auto* action = new QAction(QStringLiteral("Досчитать перебором"), &window);
     action->setObjectName(QStringLiteral("CompleteBySearch"));
@@ -93,8 +120,11 @@ void CompleteBySearch_Click() {
     // and the picture is put back from them when the search finds nothing.
     const auto given = std::make_unique<PuzzleModel>(Model);
     SetUpRun(false);  // the search has no lines to skip
-    SearchWatch watch;
-    const exact::Result result = exact::Complete(*given, &watch);
+    const std::unique_ptr<exact::Listener> watch = NewSearchWatch();
+    const exact::Result result = exact::Complete(*given, watch.get());
+    // The line the search last looked at means nothing once it has ended:
+    // the line caption reads "?" as before any run, whatever the ending.
+    Ui().SetCaption(Label::Label4, "?");
 
     switch (result.answer) {
         case exact::Answer::Unique:
