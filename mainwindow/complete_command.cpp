@@ -2,9 +2,13 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
+#include <QRect>
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "exact/exact_solver.h"
@@ -49,12 +53,51 @@ std::string LearningCaption(std::int64_t conflicts) {
 
 namespace {
 
-void ShowSearchProgress(const exact::Progress& progress, int clueTotal) {
+// The line caption Label4 is made for "Столбец 100"; the count of conflicts
+// is more than twice as wide.  While it shows, the label takes the room to
+// its left as far as the text of its title Label3, keeps its right edge and
+// stands right-aligned, so that the count stays in sight; it goes back to
+// its own place with the line caption.
+class LineCaptionPlace {
+public:
+    ~LineCaptionPlace() { Narrow(); }
+
+    void Widen() {
+        QLabel* label4 = Label4();
+        QLabel* label3 = Form1() != nullptr ? Form1()->findChild<QLabel*>(QStringLiteral("Label3")) : nullptr;
+        if (label4 == nullptr || label3 == nullptr || designPlace_) return;
+        designPlace_ = label4->geometry();
+        designAlignment_ = label4->alignment();
+        const int gap = label3->fontMetrics().horizontalAdvance(QStringLiteral("  "));
+        const int left = std::min(
+            label4->x(), label3->x() + label3->fontMetrics().horizontalAdvance(label3->text()) + gap);
+        label4->setGeometry(QRect(QPoint(left, label4->y()), designPlace_->bottomRight()));
+        label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+
+    void Narrow() {
+        QLabel* label4 = Label4();
+        if (label4 == nullptr || !designPlace_) return;
+        label4->setGeometry(*designPlace_);
+        label4->setAlignment(designAlignment_);
+        designPlace_.reset();
+    }
+
+private:
+    static QLabel* Label4() { return Form1() != nullptr ? Form1()->label(Label::Label4) : nullptr; }
+
+    std::optional<QRect> designPlace_;
+    Qt::Alignment designAlignment_;
+};
+
+void ShowSearchProgress(const exact::Progress& progress, int clueTotal, LineCaptionPlace& place) {
     // The stage that learns from conflicts works on no one line: the line
     // caption counts its conflicts instead, so that it moves while it works.
     if (progress.learning) {
+        place.Widen();
         Ui().SetCaption(Label::Label4, LearningCaption(progress.conflicts));
     } else {
+        place.Narrow();
         ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);
     }
     ShowCellCounts(progress.filled, progress.crossed, clueTotal);
@@ -70,7 +113,7 @@ public:
         const Clock::time_point now = Clock::now();
         if (now - lastEvents_ < EventInterval) return false;
         lastEvents_ = now;
-        ShowSearchProgress(progress, clueTotal_);
+        ShowSearchProgress(progress, clueTotal_, lineCaption_);
         if (now - lastDrawing_ >= DrawInterval) {
             lastDrawing_ = now;
             for (int r = 1; r <= Model.RowCount; ++r) {
@@ -84,6 +127,7 @@ public:
 
 private:
     const int clueTotal_ = ClueTotal();
+    LineCaptionPlace lineCaption_;    // back in its place when the search is over
     Clock::time_point lastEvents_{};  // long ago: the first question shows the panel
     Clock::time_point lastDrawing_{};
 };
@@ -120,8 +164,9 @@ void CompleteBySearch_Click() {
     // and the picture is put back from them when the search finds nothing.
     const auto given = std::make_unique<PuzzleModel>(Model);
     SetUpRun(false);  // the search has no lines to skip
-    const std::unique_ptr<exact::Listener> watch = NewSearchWatch();
+    std::unique_ptr<exact::Listener> watch = NewSearchWatch();
     const exact::Result result = exact::Complete(*given, watch.get());
+    watch.reset();
     // The line the search last looked at means nothing once it has ended:
     // the line caption reads "?" as before any run, whatever the ending.
     Ui().SetCaption(Label::Label4, "?");

@@ -37,9 +37,11 @@ void CompleteBySearch_Click();
 // What the command hands the exact solver to keep the window alive while it
 // works (tests ask it as the solver does): at most every 10 ms the panel
 // shows the line examined in Label4 ("Строка 3"), or while the search
-// learns from its conflicts LearningCaption(conflicts), and the decided
-// cells in Label16 and Label18; events go through, the picture follows
-// every 50 ms, and a stop request ends the search.
+// learns from its conflicts LearningCaption(conflicts) (Label4 then
+// stretched to the left as far as its title's text, so that the longer
+// text shows whole), and the decided cells in Label16 and Label18; events
+// go through, the picture follows every 50 ms, and a stop request ends the
+// search.  Label4 is back in its place when the listener is destroyed.
 std::unique_ptr<exact::Listener> NewSearchWatch();
 
 // "Поиск с запоминанием: N конфликтов", the word in agreement with N

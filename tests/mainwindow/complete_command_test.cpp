@@ -232,7 +232,7 @@ private slots:
     void panelWhileSearching() {
         QVERIFY(f->window->Form_Load({Puzzle("letter_ve.cwd")}));
         Model.StopRequested = False;  // as while the command works
-        const std::unique_ptr<exact::Listener> watch = NewSearchWatch();
+        std::unique_ptr<exact::Listener> watch = NewSearchWatch();
         const BlankCells cells;
         // Asks as the search does, until the line caption reads caption; a
         // second is far more than the panel may lag behind.
@@ -253,16 +253,36 @@ private slots:
         QCOMPARE(f->caption("Label16"), "3 из 15");
         QCOMPARE(f->caption("Label18"), "2 из 15");
 
+        QLabel* label4 = f->label("Label4");
+        const QRect place = label4->geometry();
+        const Qt::Alignment alignment = label4->alignment();
         progress.learning = true;
         progress.conflicts = 1;
         progress.filled = 7;
         askUntil(progress, "Поиск с запоминанием: 1 конфликт");
         QCOMPARE(f->caption("Label16"), "7 из 15");
-        progress.conflicts = 1234;
-        askUntil(progress, "Поиск с запоминанием: 1234 конфликта");
+        progress.conflicts = 12345;
+        askUntil(progress, "Поиск с запоминанием: 12345 конфликтов");
+        // The label has the room for its text (counts up to hundreds of
+        // thousands), right of its title's text, with its own right edge.
+        QLabel* label3 = f->label("Label3");
+        QVERIFY(label4->width() >= label4->fontMetrics().horizontalAdvance(label4->text()));
+        QVERIFY(label4->x() > label3->x() + label3->fontMetrics().horizontalAdvance(label3->text()));
+        QCOMPARE(label4->geometry().right(), place.right());
+        QCOMPARE(label4->y(), place.y());
+
+        progress.learning = false;  // back to lines: the label in its place
+        askUntil(progress, "Столбец 4");
+        QCOMPARE(label4->geometry(), place);
+        QCOMPARE(label4->alignment(), alignment);
+        progress.learning = true;
+        askUntil(progress, "Поиск с запоминанием: 12345 конфликтов");
 
         Model.StopRequested = True;  // F12
         QVERIFY(watch->Poll(progress, cells));
+        watch.reset();  // the search is over
+        QCOMPARE(label4->geometry(), place);
+        QCOMPARE(label4->alignment(), alignment);
     }
 
     // Two filled cells on either diagonal of a corner square: one of the two
