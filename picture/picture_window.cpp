@@ -482,6 +482,7 @@ void ShowWindowOfPicture_Click() {
         // back rather than hiding what cannot be seen.
         if (current != nullptr && platform::ShownMinimised(*current)) {
             platform::ShowRestored(*current);
+            current->activateWindow();
             Ui().DrawPicture();
             return;
         }
@@ -491,6 +492,7 @@ void ShowWindowOfPicture_Click() {
     PictureWindow& window = Window();
     if (PictureSizeSaved == True) window.SetOuterSizeTwips(PictureSavedWidth, PictureSavedHeight);
     platform::ShowRestored(window);  // also when it was hidden while minimised
+    window.activateWindow();
     Ui().SetChecked(MenuItem::ShowWindowOfPicture, true);
     // The activation may have come before the check mark was set.
     Ui().DrawPicture();

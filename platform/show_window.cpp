@@ -9,7 +9,6 @@ void ShowRestored(QWidget& window) {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
-    window.activateWindow();
 }
 
 bool ShownMinimised(const QWidget& window) { return window.isVisible() && window.isMinimized(); }
