@@ -20,11 +20,13 @@ enum class Answer {
 
 // What the solver is doing, for a caller that shows it.
 struct Progress {
-    bool row = true;           // the line being examined is a row (else a column)
-    int line = 0;              // its number, from 1
-    int filled = 0;            // cells of the solver's grid decided filled
-    int crossed = 0;           // cells of the solver's grid decided crossed
-    std::int64_t guesses = 0;  // branch decisions so far
+    bool row = true;             // the line being examined is a row (else a column)
+    int line = 0;                // its number, from 1
+    int filled = 0;              // cells of the solver's grid decided filled
+    int crossed = 0;             // cells of the solver's grid decided crossed
+    std::int64_t guesses = 0;    // branch decisions so far
+    bool learning = false;       // the conflict-learning stage is working
+    std::int64_t conflicts = 0;  // its conflicts so far
 };
 
 // The solver's current cells, readable while it reports progress.

@@ -2,15 +2,21 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
+#include <QRect>
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "exact/exact_solver.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/model.h"
 #include "model/window_system.h"
+#include "picture/picture.h"
 #include "solver/grid_counts.h"
 #include "solver/solver.h"
 
@@ -32,6 +38,71 @@ constexpr Clock::duration DrawInterval = std::chrono::milliseconds(50);
 
 bool CommandAllowed() { return !RunInProgress() && !PuzzleSolved(); }
 
+}  // namespace
+
+std::string LearningCaption(std::int64_t conflicts) {
+    // The word agrees with the count: 1, 21, 101 конфликт; 2-4, 22-24
+    // конфликта; 0, 5-20, 25-30 конфликтов.
+    const std::int64_t lastTwo = conflicts % 100;
+    const std::int64_t last = conflicts % 10;
+    const char* word = "конфликтов";
+    if (last == 1 && lastTwo != 11) word = "конфликт";
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) word = "конфликта";
+    return "Поиск с запоминанием: " + std::to_string(conflicts) + " " + word;
+}
+
+namespace {
+
+// The line caption Label4 is made for "Столбец 100"; the count of conflicts
+// is more than twice as wide.  While it shows, the label takes the room to
+// its left as far as the text of its title Label3, keeps its right edge and
+// stands right-aligned, so that the count stays in sight; it goes back to
+// its own place with the line caption.
+class LineCaptionPlace {
+public:
+    ~LineCaptionPlace() { Narrow(); }
+
+    void Widen() {
+        QLabel* label4 = Label4();
+        QLabel* label3 = Form1() != nullptr ? Form1()->findChild<QLabel*>(QStringLiteral("Label3")) : nullptr;
+        if (label4 == nullptr || label3 == nullptr || designPlace_) return;
+        designPlace_ = label4->geometry();
+        designAlignment_ = label4->alignment();
+        const int gap = label3->fontMetrics().horizontalAdvance(QStringLiteral("  "));
+        const int left = std::min(
+            label4->x(), label3->x() + label3->fontMetrics().horizontalAdvance(label3->text()) + gap);
+        label4->setGeometry(QRect(QPoint(left, label4->y()), designPlace_->bottomRight()));
+        label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+
+    void Narrow() {
+        QLabel* label4 = Label4();
+        if (label4 == nullptr || !designPlace_) return;
+        label4->setGeometry(*designPlace_);
+        label4->setAlignment(designAlignment_);
+        designPlace_.reset();
+    }
+
+private:
+    static QLabel* Label4() { return Form1() != nullptr ? Form1()->label(Label::Label4) : nullptr; }
+
+    std::optional<QRect> designPlace_;
+    Qt::Alignment designAlignment_;
+};
+
+void ShowSearchProgress(const exact::Progress& progress, int clueTotal, LineCaptionPlace& place) {
+    // The stage that learns from conflicts works on no one line: the line
+    // caption counts its conflicts instead, so that it moves while it works.
+    if (progress.learning) {
+        place.Widen();
+        Ui().SetCaption(Label::Label4, LearningCaption(progress.conflicts));
+    } else {
+        place.Narrow();
+        ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);
+    }
+    ShowCellCounts(progress.filled, progress.crossed, clueTotal);
+}
+
 // Keeps the window alive while the search works: the panel, the picture
 // (drawn from the search's cells, copied into Cells), the events, and the
 // stop request.
@@ -42,8 +113,7 @@ public:
         const Clock::time_point now = Clock::now();
         if (now - lastEvents_ < EventInterval) return false;
         lastEvents_ = now;
-        ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);
-        ShowCellCounts(progress.filled, progress.crossed, clueTotal_);
+        ShowSearchProgress(progress, clueTotal_, lineCaption_);
         if (now - lastDrawing_ >= DrawInterval) {
             lastDrawing_ = now;
             for (int r = 1; r <= Model.RowCount; ++r) {
@@ -57,6 +127,7 @@ public:
 
 private:
     const int clueTotal_ = ClueTotal();
+    LineCaptionPlace lineCaption_;    // back in its place when the search is over
     Clock::time_point lastEvents_{};  // long ago: the first question shows the panel
     Clock::time_point lastDrawing_{};
 };
@@ -70,6 +141,8 @@ void ShowPictureCounts() {
 
 }  // namespace
 
+std::unique_ptr<exact::Listener> NewSearchWatch() { return std::make_unique<SearchWatch>(); }
+
 void AddCompleteCommand(MainWindow& window) {
     auto* action = new QAction(QStringLiteral("Досчитать перебором"), &window);
     action->setObjectName(QStringLiteral("CompleteBySearch"));
@@ -77,6 +150,7 @@ void AddCompleteCommand(MainWindow& window) {
     auto* options = window.findChild<QMenu*>(QStringLiteral("OptionsReshenija"));
     options->insertAction(window.menuItem(MenuItem::GiveMeSound), action);
     QObject::connect(action, &QAction::triggered, &window, [] { CompleteBySearch_Click(); });
+    picture::SetSearchCommand(&CompleteBySearch_Click);  // F9 in the picture window
     QtWindowSystem& ws = window.windowSystem();
     ws.runFactsChanged = [action] { action->setEnabled(CommandAllowed()); };
     ws.runFactsChanged();
@@ -90,8 +164,12 @@ void CompleteBySearch_Click() {
     // and the picture is put back from them when the search finds nothing.
     const auto given = std::make_unique<PuzzleModel>(Model);
     SetUpRun(false);  // the search has no lines to skip
-    SearchWatch watch;
-    const exact::Result result = exact::Complete(*given, &watch);
+    std::unique_ptr<exact::Listener> watch = NewSearchWatch();
+    const exact::Result result = exact::Complete(*given, watch.get());
+    watch.reset();
+    // The line the search last looked at means nothing once it has ended:
+    // the line caption reads "?" as before any run, whatever the ending.
+    Ui().SetCaption(Label::Label4, "?");
 
     switch (result.answer) {
         case exact::Answer::Unique:

@@ -4,6 +4,12 @@
 // one, or none.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "exact/exact_solver.h"
+
 namespace plometa::mainwindow {
 
 class MainWindow;
@@ -24,7 +30,22 @@ void AddCompleteCommand(MainWindow& window);
 // - none: the picture exactly as before, and a message that its cells
 //   contradict the clues;
 // - stopped (F12, closing the program): the picture exactly as before.
+// At every ending the line caption Label4 reads "?" (no line is examined).
 // Refused without a word while a run is going on or the puzzle is solved.
 void CompleteBySearch_Click();
+
+// What the command hands the exact solver to keep the window alive while it
+// works (tests ask it as the solver does): at most every 10 ms the panel
+// shows the line examined in Label4 ("Строка 3"), or while the search
+// learns from its conflicts LearningCaption(conflicts) (Label4 then
+// stretched to the left as far as its title's text, so that the longer
+// text shows whole), and the decided cells in Label16 and Label18; events
+// go through, the picture follows every 50 ms, and a stop request ends the
+// search.  Label4 is back in its place when the listener is destroyed.
+std::unique_ptr<exact::Listener> NewSearchWatch();
+
+// "Поиск с запоминанием: N конфликтов", the word in agreement with N
+// (1 конфликт, 2 конфликта, 5 конфликтов).
+std::string LearningCaption(std::int64_t conflicts);
 
 }  // namespace plometa::mainwindow

@@ -79,6 +79,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    class DestroyWatch;
+
     void BuildPanel();
     void BuildMenus();
     void EndProgram();
@@ -88,6 +90,7 @@ private:
     QPushButton* command1_ = nullptr;
     std::unique_ptr<AboutWindow> form3_;  // a window of its own, not a child
     std::unique_ptr<QtWindowSystem> windowSystem_;
+    std::unique_ptr<DestroyWatch> destroyWatch_;  // ends the program when X destroys the window
 };
 
 // The main window in existence (the last one built and not yet destroyed),

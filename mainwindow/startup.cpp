@@ -11,6 +11,7 @@
 #include "mainwindow/qt_window_system.h"
 #include "model/model.h"
 #include "picture/picture.h"
+#include "platform/file_names.h"
 
 namespace plometa::mainwindow {
 
@@ -97,12 +98,11 @@ std::string EncodeArgument(const std::u32string& text) {
     return bytes;
 }
 
-// The text as shown: a kept byte appears as the replacement character.
-QString Shown(std::u32string text) {
-    for (char32_t& c : text) {
-        if (IsByteMark(c)) c = U'\uFFFD';
-    }
-    return QString::fromStdU32String(text);
+// The text as shown: its bytes as the system reads a file name, so that a
+// name in the locale's own encoding reads as it does in the file manager and
+// a byte that does not decode is shown by its value.
+QString Shown(const std::u32string& text) {
+    return platform::DisplayFileName(QByteArray::fromStdString(EncodeArgument(text)));
 }
 
 // Start-up from the argument text (bytes as the program received them).

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/file_names.h"
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <sys/stat.h>
@@ -276,7 +278,7 @@ void FileList::Refresh() {
     };
     std::vector<Entry> entries;
     for (const QByteArray& name : MatchingFileNames(path_))
-        entries.push_back({QFile::decodeName(name), name});
+        entries.push_back({platform::DisplayFileName(name), name});
     QCollator order;
     order.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(entries.begin(), entries.end(),

@@ -110,8 +110,9 @@ private:
 // File1: the files of one folder whose names match "*.cwd" in any letter
 // case, sorted by name.  A file is chosen by selecting it.  Each item keeps
 // its name's bytes as the file system gives them; the text shown is that
-// name decoded, with a replacement character where the bytes are not valid
-// in the local encoding, so that such a file is listed and can be loaded.
+// name as the system reads it (platform::DisplayFileName), so that a name
+// that is not valid in the local encoding is listed, readable, and can be
+// loaded.
 class FileList : public QListWidget {
     Q_OBJECT
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "model/model.h"
 #include "model/window_system.h"
 #include "openfile/open_file_lists.h"
+#include "platform/file_names.h"
 #include "platform/twips.h"
 
 namespace plometa::openfile {
@@ -109,9 +109,9 @@ void OpenFileWindow::Command1_Click() {
         return;
     }
     // The name's own bytes reach the reader, also when they are not valid in
-    // the local encoding; the path is shown decoded.
+    // the local encoding; the path is shown as the system reads it.
     const QByteArray bytes = file1_->FilePath();
-    const QString path = QFile::decodeName(bytes);
+    const QString path = platform::DisplayFileName(bytes);
     Staging.PuzzleFilePath = bytes.toStdString();
     const std::string file = Staging.PuzzleFilePath;
     if (!ReadCwdFile(file, ReaderWording::OpenFile)) return;  // the message has been shown

@@ -3,6 +3,8 @@
 // Everything runs on the user-interface thread.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace plometa::picture {
@@ -14,13 +16,18 @@ void DrawPicture();
 // Main-window menu commands that belong to the picture window.
 void ShowWindowOfPicture_Click();  // F4: show or hide the window
 void ClearPicture_Click();
-void DrawKresty_Click();   // F5
-void DrawGrid_Click();     // F6
-void UsualColor_Click();   // F7
-void BlackColor_Click();   // F8
+void DrawKresty_Click();  // F5
+void DrawGrid_Click();    // F6
+void UsualColor_Click();  // F7
+void BlackColor_Click();  // F8
 void UsuallBack_Click();
 void WhiteBack_Click();
-void ShowLabel_Click();    // show or hide the hint label
+void ShowLabel_Click();  // show or hide the hint label
+
+// F9 in the picture window runs this command of the main window ("Досчитать
+// перебором"), as F4 to F8, F11 and F12 there do what they do in the main
+// window.  Without it F9 does nothing.
+void SetSearchCommand(std::function<void()> command);
 
 // Hides the hint label and unchecks ShowLabel (the Start command, loading a
 // puzzle); moveToCorner also moves it to top 10, left 10.

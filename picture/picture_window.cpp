@@ -18,8 +18,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/model.h"
 #include "model/window_system.h"
@@ -30,6 +32,7 @@
 #include "picture/picture.h"
 #include "picture/redraw.h"
 #include "platform/colours.h"
+#include "platform/show_window.h"
 #include "platform/twips.h"
 #include "solver/solver.h"
 
@@ -294,6 +297,8 @@ private:
                 return KeyF7;
             case Qt::Key_F8:
                 return KeyF8;
+            case Qt::Key_F9:
+                return KeyF9;
             case Qt::Key_F11:
                 return KeyF11;
             case Qt::Key_F12:
@@ -359,6 +364,9 @@ private:
     bool retired_ = false;
     bool deleting_ = false;
 };
+
+// The command of F9, set by the main window.
+std::function<void()> searchCommand;
 
 // Module variables of the window.  They outlive the window itself.
 i16 PictureSizeSaved = False;
@@ -469,13 +477,21 @@ std::uint32_t BackColour() { return Window().BackColour(); }
 
 void ShowWindowOfPicture_Click() {
     if (Ui().Checked(MenuItem::ShowWindowOfPicture)) {
+        // Minimised by the user through the window manager, the window is
+        // shown for the program but out of sight: the command brings it
+        // back rather than hiding what cannot be seen.
+        if (current != nullptr && platform::ShownMinimised(*current)) {
+            platform::ShowRestored(*current);
+            current->activateWindow();
+            Ui().DrawPicture();
+            return;
+        }
         HideWindow();
         return;
     }
     PictureWindow& window = Window();
     if (PictureSizeSaved == True) window.SetOuterSizeTwips(PictureSavedWidth, PictureSavedHeight);
-    window.show();
-    window.raise();
+    platform::ShowRestored(window);  // also when it was hidden while minimised
     window.activateWindow();
     Ui().SetChecked(MenuItem::ShowWindowOfPicture, true);
     // The activation may have come before the check mark was set.
@@ -506,6 +522,10 @@ void Form_KeyDown(int keyCode) {
             Ui().SetChecked(MenuItem::BlackColor, true);
             Ui().DrawPicture();
         }
+    } else if (keyCode == KeyF9) {
+        // The main window's F9 command, which decides itself whether it may
+        // start.
+        if (searchCommand) searchCommand();
     } else if (keyCode == KeyF11) {
         if (Ui().Enabled(MenuItem::BreakWork)) Model.SkipRequested = True;
     } else if (keyCode == KeyF12) {
@@ -549,6 +569,8 @@ void ClearPicture_Click() {
     }
     Ui().DrawPicture();
 }
+
+void SetSearchCommand(std::function<void()> command) { searchCommand = std::move(command); }
 
 void HideForOpenFile() {
     if (current != nullptr && Ui().Checked(MenuItem::ShowWindowOfPicture)) current->hide();

@@ -17,6 +17,7 @@ constexpr int KeyF5 = 116;
 constexpr int KeyF6 = 117;
 constexpr int KeyF7 = 118;
 constexpr int KeyF8 = 119;
+constexpr int KeyF9 = 120;
 constexpr int KeyF11 = 122;
 constexpr int KeyF12 = 123;
 

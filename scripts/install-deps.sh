@@ -9,12 +9,16 @@ packages=(
     # the XML puzzle reader and the exact solver's conflict-learning stage
     libpugixml-dev libcadical-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the X protocol's headers: the main window hears when X destroys it
+    libxcb1-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils
     # fonts the windows fall back to
     fonts-liberation
     # a real X server and a window manager for the desktop tests and screenshots
     xvfb xauth xdotool x11-utils imagemagick python3 openbox
+    # localedef and the locale sources, for a test in a locale of another encoding
+    locales
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils man-db bsdextrautils
 )

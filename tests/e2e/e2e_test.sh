@@ -3,8 +3,9 @@
 # program solves puzzles while a person watches the picture window, finishes
 # one by search (F9) where the run stops without moves, refuses a malformed
 # file at start, and its windows behave under the window manager (the picture
-# window closed by its close box and shown again, the about window and the
-# main window's keys, message boxes over the main window).
+# window closed by its close box and shown again, windows minimised and
+# brought back, the about window and the main window's keys, message boxes
+# over the main window, the main window destroyed by another client).
 #
 #   e2e_test.sh PLOMETA PLOMETA_SOLVE PUZZLE_DIR
 #
@@ -234,6 +235,24 @@ if await_window '^Plometa$'; then
             }
         done
         result "picture window: closed by its close box and shown again, five times" $status
+
+        # Minimised through the window manager (the window has no minimise
+        # box, but the window manager's menu offers it): F4 brings it back,
+        # its check mark still on; F4 then hides it and shows it again.
+        status=0
+        minimised() { xprop -id "$picture" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+        xdotool windowminimize "$picture"
+        until_true 10 minimised || { echo "not minimised"; status=1; }
+        activate "$main"
+        xdotool key F4
+        restored() { has_window '^Картинка$' && ! minimised; }
+        until_true 10 restored || { echo "F4 did not bring it back"; status=1; }
+        activate "$main"
+        xdotool key F4
+        until_true 10 eval '! has_window "^Картинка$"' || { echo "the next F4 did not hide it"; status=1; }
+        xdotool key F4
+        until_true 10 restored || { echo "the F4 after did not show it"; status=1; }
+        result "picture window: minimised and brought back with F4" $status
     else
         result "picture window: closed by its close box and shown again, five times" 1
     fi
@@ -292,6 +311,17 @@ if await_window '^Plometa$'; then
         main_on_top() { stacked_above "$main" "$about"; }
         until_true 5 main_on_top
         result "about window: goes behind the main window when that is activated" $?
+        # Minimised through the window manager: "О программе (Help)" brings
+        # it back.
+        about_minimised() { xprop -id "$about" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN; }
+        xdotool windowminimize "$about"
+        until_true 10 about_minimised
+        status=$?
+        activate "$main"
+        open_help
+        about_back() { has_window '^Краткое описание$' && ! about_minimised; }
+        until_true 10 about_back || status=1
+        result "about window: minimised and brought back by its menu item" $status
     else
         result "about window: shown from the menu" 1
     fi
@@ -326,6 +356,24 @@ if await_window '^Plometa$'; then
         status=$?
         [ "$status" -eq 0 ] || echo "main $(outer "$main"), box $(outer "$box")"
         result "message box: centred over the main window, on the screen" $status
+
+        # The box closed, the search goes on.  The main window destroyed by
+        # another X client (xdotool windowclose; a window manager's close box
+        # asks instead): the program ends at once, as when it is closed.
+        click_into "$box"
+        xdotool key Return
+        until_true 10 eval '! has_window "^Inf$"'
+        xdotool windowclose "$main"
+        if until_true 10 ended; then
+            result "main window destroyed from outside during F9: the program ends" 0
+            wait "$app_pid"
+            status=$?
+            app_pid=""
+            [ "$status" -eq 0 ]
+            result "main window destroyed from outside: status 0 ($status)" $?
+        else
+            result "main window destroyed from outside during F9: the program ends" 1
+        fi
     else
         result "message box: the notice of a run going on" 1
     fi

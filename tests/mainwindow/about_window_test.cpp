@@ -150,6 +150,30 @@ private slots:
         item->trigger();
         QVERIFY(form3->isVisible() && item->isChecked());
     }
+
+    // Minimised through the window manager, the window comes back with the
+    // menu item: at once while its check mark says shown, and when it was
+    // hidden as it was, minimised (as loading a puzzle through the open-file
+    // window leaves it, unchecked).
+    void minimisedComesBack() {
+        QWidget* form3 = f->window->Form3();
+        QAction* item = f->item("ShowSmallHelp");
+        item->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(form3));
+        form3->setWindowState(form3->windowState() | Qt::WindowMinimized);
+        QVERIFY(form3->isMinimized());
+        item->trigger();
+        QVERIFY(form3->isVisible() && !form3->isMinimized() && item->isChecked());
+
+        form3->setWindowState(form3->windowState() | Qt::WindowMinimized);
+        form3->hide();
+        f->ws().SetChecked(MenuItem::ShowSmallHelp, false);
+        item->trigger();
+        QVERIFY(form3->isVisible() && !form3->isMinimized() && item->isChecked());
+
+        item->trigger();  // not minimised: hidden as always
+        QVERIFY(!form3->isVisible() && !item->isChecked());
+    }
 };
 
 QTEST_MAIN(AboutWindowTest)

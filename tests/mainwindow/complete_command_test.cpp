@@ -3,12 +3,14 @@
 // picture as the user left it.
 #include "mainwindow/complete_command.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "fixture.h"
@@ -30,6 +32,12 @@ const char* const NoneText = "Решения нет: клетки на карт�
 QString FilledCaption() { return QStringLiteral("%1 из %2").arg(CountCells().filled).arg(ClueTotal()); }
 
 bool SameCells(const GridTable& a, const GridTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The search's cells as a listener reads them: all unknown.
+class BlankCells final : public exact::CellView {
+public:
+    i16 Cell(int, int) const override { return Unknown; }
+};
 
 // Every cell of the puzzle decided, and every line holding exactly its clues.
 bool SolvedPicture() {
@@ -53,8 +61,10 @@ private:
     QAction* command() const { return f->item("CompleteBySearch"); }
 
     // The menus as after any ending of a run, the command offered again
-    // exactly when the puzzle is not solved.
+    // exactly when the puzzle is not solved, and no line left in the line
+    // caption from the search.
     void VerifyIdle() {
+        QCOMPARE(f->caption("Label4"), "?");
         QVERIFY(f->item("LoadFileCWD")->isEnabled());
         QVERIFY(f->item("ClearPicture")->isEnabled());
         QVERIFY(!f->item("SkipThis")->isEnabled());
@@ -138,6 +148,9 @@ private slots:
         }
         QVERIFY(decided > 0 && decided < Model.RowCount * Model.ColCount);
 
+        const QString runLine = f->caption("Label4");  // the run leaves its last line
+        QVERIFY2(runLine.startsWith("Строка ") || runLine.startsWith("Столбец "), qPrintable(runLine));
+
         ShowActive();
         QTest::keyClick(f->window.get(), Qt::Key_F9);
 
@@ -157,6 +170,119 @@ private slots:
         QCOMPARE(f->caption("Label16"), FilledCaption());
         QCOMPARE(CountCells().filled, ClueTotal());
         VerifyIdle();
+    }
+
+    // F9 in the picture window, while it is the active window, does what F9
+    // does in the main window: refused while the puzzle is solved, and
+    // otherwise the picture finished by search.
+    void f9InPictureWindow() {
+        QVERIFY(f->window->Form_Load({Corpus("picmi_marker.cwd")}));
+        f->window->Command1_Click();  // ends without moves
+        QCOMPARE(f->caption("Label20"), "Нет");
+        ShowActive();
+        picture::ShowWindowOfPicture_Click();
+        QWidget* form2 = picture::Form2();
+        QVERIFY(QTest::qWaitForWindowActive(form2));
+
+        QTest::keyClick(form2, Qt::Key_F9);
+        QVERIFY(SolvedPicture());
+        QCOMPARE(f->caption("Label20"), "Да");
+        QCOMPARE(f->messages.size(), 1u);  // the run's "Отсутствие ходов..." only
+        VerifyIdle();
+
+        const GridTable solved = Model.Cells;
+        QTest::keyClick(form2, Qt::Key_F9);  // solved: refused without a word
+        QVERIFY(SameCells(solved, Model.Cells));
+        QCOMPARE(f->messages.size(), 1u);
+        picture::ShowWindowOfPicture_Click();
+    }
+
+    // The line caption while the search learns from its conflicts, the word
+    // in agreement with the number.
+    void learningCaption_data() {
+        QTest::addColumn<qint64>("conflicts");
+        QTest::addColumn<QString>("caption");
+        const QString start = "Поиск с запоминанием: ";
+        QTest::newRow("0") << qint64(0) << start + "0 конфликтов";
+        QTest::newRow("1") << qint64(1) << start + "1 конфликт";
+        QTest::newRow("2") << qint64(2) << start + "2 конфликта";
+        QTest::newRow("4") << qint64(4) << start + "4 конфликта";
+        QTest::newRow("5") << qint64(5) << start + "5 конфликтов";
+        QTest::newRow("11") << qint64(11) << start + "11 конфликтов";
+        QTest::newRow("12") << qint64(12) << start + "12 конфликтов";
+        QTest::newRow("14") << qint64(14) << start + "14 конфликтов";
+        QTest::newRow("20") << qint64(20) << start + "20 конфликтов";
+        QTest::newRow("21") << qint64(21) << start + "21 конфликт";
+        QTest::newRow("23") << qint64(23) << start + "23 конфликта";
+        QTest::newRow("101") << qint64(101) << start + "101 конфликт";
+        QTest::newRow("111") << qint64(111) << start + "111 конфликтов";
+        QTest::newRow("112") << qint64(112) << start + "112 конфликтов";
+        QTest::newRow("1002") << qint64(1002) << start + "1002 конфликта";
+        QTest::newRow("5000000000") << qint64(5000000000) << start + "5000000000 конфликтов";
+    }
+    void learningCaption() {
+        QFETCH(qint64, conflicts);
+        QFETCH(QString, caption);
+        QCOMPARE(QString::fromStdString(LearningCaption(conflicts)), caption);
+    }
+
+    // What the search reports reaches the panel: the line it examines, and
+    // while it learns from conflicts their count in the line caption, which
+    // moves on with the count as the search keeps asking.
+    void panelWhileSearching() {
+        QVERIFY(f->window->Form_Load({Puzzle("letter_ve.cwd")}));
+        Model.StopRequested = False;  // as while the command works
+        std::unique_ptr<exact::Listener> watch = NewSearchWatch();
+        const BlankCells cells;
+        // Asks as the search does, until the line caption reads caption; a
+        // second is far more than the panel may lag behind.
+        const auto askUntil = [&](const exact::Progress& progress, const QString& caption) {
+            QElapsedTimer asking;
+            asking.start();
+            while (f->caption("Label4") != caption && asking.elapsed() < 1000) {
+                QVERIFY(!watch->Poll(progress, cells));
+            }
+            QCOMPARE(f->caption("Label4"), caption);
+        };
+        exact::Progress progress;
+        progress.row = false;
+        progress.line = 4;
+        progress.filled = 3;
+        progress.crossed = 2;
+        askUntil(progress, "Столбец 4");
+        QCOMPARE(f->caption("Label16"), "3 из 15");
+        QCOMPARE(f->caption("Label18"), "2 из 15");
+
+        QLabel* label4 = f->label("Label4");
+        const QRect place = label4->geometry();
+        const Qt::Alignment alignment = label4->alignment();
+        progress.learning = true;
+        progress.conflicts = 1;
+        progress.filled = 7;
+        askUntil(progress, "Поиск с запоминанием: 1 конфликт");
+        QCOMPARE(f->caption("Label16"), "7 из 15");
+        progress.conflicts = 12345;
+        askUntil(progress, "Поиск с запоминанием: 12345 конфликтов");
+        // The label has the room for its text (counts up to hundreds of
+        // thousands), right of its title's text, with its own right edge.
+        QLabel* label3 = f->label("Label3");
+        QVERIFY(label4->width() >= label4->fontMetrics().horizontalAdvance(label4->text()));
+        QVERIFY(label4->x() > label3->x() + label3->fontMetrics().horizontalAdvance(label3->text()));
+        QCOMPARE(label4->geometry().right(), place.right());
+        QCOMPARE(label4->y(), place.y());
+
+        progress.learning = false;  // back to lines: the label in its place
+        askUntil(progress, "Столбец 4");
+        QCOMPARE(label4->geometry(), place);
+        QCOMPARE(label4->alignment(), alignment);
+        progress.learning = true;
+        askUntil(progress, "Поиск с запоминанием: 12345 конфликтов");
+
+        Model.StopRequested = True;  // F12
+        QVERIFY(watch->Poll(progress, cells));
+        watch.reset();  // the search is over
+        QCOMPARE(label4->geometry(), place);
+        QCOMPARE(label4->alignment(), alignment);
     }
 
     // Two filled cells on either diagonal of a corner square: one of the two

@@ -2,10 +2,14 @@
 // instead of shown, and the end of the program recorded instead of done.
 #pragma once
 
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QLabel>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +56,18 @@ public:
 private:
     QTimer timer_;  // destroyed with the test, so it never fires later
 };
+
+// Hands the native event filters the X server's word that a window was
+// destroyed (type XCB_DESTROY_NOTIFY; with the high bit, as sent by another
+// client) or of another event, as the X connection does.
+inline void TellXEvent(std::uint8_t type, WId window) {
+    xcb_destroy_notify_event_t event{};
+    event.response_type = type;
+    event.event = static_cast<xcb_window_t>(window);
+    event.window = static_cast<xcb_window_t>(window);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &event, &result);
+}
 
 inline QString Puzzle(const char* file) {
     return QString::fromUtf8(PLOMETA_PUZZLES_DIR) + QLatin1Char('/') + QString::fromLatin1(file);

@@ -296,6 +296,31 @@ private slots:
         QCOMPARE(f->quits, 1);
     }
 
+    // Another X client destroys the main window's X window (as `xdotool
+    // windowclose` does): the program ends as when the window is closed.
+    // Word of another window, another event of this one, or an event that a
+    // client sent (it destroys nothing) changes nothing.
+    void destroyedFromOutside() {
+        f->window->Form_Load({});
+        f->window->show();
+        f->item("ShowWindowOfPicture")->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        const WId own = f->window->winId();
+        TellXEvent(XCB_DESTROY_NOTIFY, own + 1);
+        TellXEvent(XCB_UNMAP_NOTIFY, own);
+        TellXEvent(XCB_DESTROY_NOTIFY | 0x80, own);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->quits, 0);
+        QVERIFY(f->window->isVisible());
+
+        TellXEvent(XCB_DESTROY_NOTIFY, own);
+        QTRY_COMPARE(f->quits, 1);
+        QVERIFY(f->window->Ending());
+        QVERIFY(!f->window->isVisible());
+        QVERIFY(!picture::Form2()->isVisible());
+        QVERIFY(f->messages.empty());
+    }
+
     void exitEndsProgram() {
         f->window->Form_Load({});
         f->window->show();

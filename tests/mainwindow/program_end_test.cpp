@@ -17,15 +17,16 @@ class ProgramEndTest : public QObject {
 
 private slots:
     void endDuringRun_data() {
-        QTest::addColumn<bool>("closeBox");  // else the menu item "Выход"
-        QTest::addColumn<bool>("search");    // "Досчитать перебором" instead of a run
-        QTest::newRow("close box") << true << false;
-        QTest::newRow("Выход") << false << false;
-        QTest::newRow("close box, search") << true << true;
-        QTest::newRow("Выход, search") << false << true;
+        QTest::addColumn<QString>("how");  // the close box, the menu item "Выход", or X destroys the window
+        QTest::addColumn<bool>("search");  // "Досчитать перебором" instead of a run
+        for (const bool search : {false, true}) {
+            for (const char* how : {"close box", "Выход", "destroyed"}) {
+                QTest::addRow("%s%s", how, search ? ", search" : "") << QString::fromUtf8(how) << search;
+            }
+        }
     }
     void endDuringRun() {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         QFETCH(bool, search);
         ResetModel();
         MainWindow window;  // its own ending: the event loop is left
@@ -54,10 +55,12 @@ private slots:
         });
         connect(&end, &QTimer::timeout, [&] {
             running = !window.menuItem(MenuItem::LoadFileCWD)->isEnabled();
-            if (closeBox) {
+            if (how == "close box") {
                 window.close();
-            } else {
+            } else if (how == "Выход") {
                 window.menuItem(MenuItem::ExitFromProgram)->trigger();
+            } else {
+                TellXEvent(XCB_DESTROY_NOTIFY, window.winId());
             }
         });
         start.start(0);

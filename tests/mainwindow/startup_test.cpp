@@ -12,6 +12,7 @@
 #include "../fifo_feeder.h"
 #include "fixture.h"
 #include "input/cwd_reader.h"
+#include "platform/file_names.h"
 
 using namespace plometa;
 using namespace plometa::mainwindow;
@@ -40,6 +41,24 @@ private:
     std::optional<plometa::test::FifoFeeder> fifo;  // a FIFO named as a puzzle
     std::optional<Form1Fixture> f;
 
+    // The letter's file copied to the test folder under a name given as
+    // bytes; its path as bytes.
+    std::string CopyLetterAs(const char* name) {
+        const std::string bytes = QFile::encodeName(dir.path()).toStdString() + '/' + name;
+        std::filesystem::remove(bytes);
+        std::filesystem::copy_file(QFile::encodeName(Puzzle("letter_ve.cwd")).toStdString(), bytes);
+        return bytes;
+    }
+
+    // The letter loaded, its name shown as shown in the label and in the
+    // tooltip's path.
+    void VerifyLetterShownAs(const QString& shown) {
+        QVERIFY(f->messages.empty());
+        QCOMPARE(Model.RowCount, 6);
+        QCOMPARE(f->label("Label2")->text(), shown);
+        QCOMPARE(f->label("Label2")->toolTip(), dir.path() + '/' + shown);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
@@ -56,6 +75,10 @@ private slots:
         fifo.emplace(QFile::encodeName(dir.path() + "/pipe.cwd").toStdString());
         QVERIFY(fifo->made());
     }
+
+    // QTemporaryDir cannot remove the files whose names are not text for
+    // Qt; the file system removes them by their bytes.
+    void cleanupTestCase() { std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString()); }
 
     void init() { f.emplace(); }
     void cleanup() { f.reset(); }
@@ -127,23 +150,66 @@ private slots:
     }
 
     // A name that is not valid UTF-8 (Windows-1251 bytes of "Буква В"), given
-    // as the program receives it: its bytes reach the reader, and the label
-    // shows a replacement character for each byte.
+    // as the program receives it, in a UTF-8 locale: its bytes reach the
+    // reader, and the label shows each byte that does not decode by its
+    // value.
     void nameNotValidText() {
-        const std::string bytes =
-            QFile::encodeName(dir.path()).toStdString() + "/\xC1\xF3\xEA\xE2\xE0 \xC2.cwd";
-        std::filesystem::copy_file(QFile::encodeName(Puzzle("letter_ve.cwd")).toStdString(), bytes);
-        const QString shown = QString(5, QChar(0xFFFD)) + ' ' + QChar(0xFFFD) + ".cwd";
-
+        const std::string bytes = CopyLetterAs("\xC1\xF3\xEA\xE2\xE0 \xC2.cwd");
         // Quoted, and split at its space into two arguments.
         const std::string first = '"' + bytes.substr(0, bytes.find(' '));
         const std::string second = bytes.substr(bytes.find(' ') + 1) + '"';
         const char* const arguments[] = {first.c_str(), second.c_str()};
         QVERIFY(f->window->Form_Load(2, arguments));
-        QVERIFY(f->messages.empty());
-        QCOMPARE(Model.RowCount, 6);
-        QCOMPARE(f->label("Label2")->text(), shown);
-        QCOMPARE(f->label("Label2")->toolTip(), dir.path() + '/' + shown);
+        VerifyLetterShownAs(QStringLiteral("\\xC1\\xF3\\xEA\\xE2\\xE0 \\xC2.cwd"));
+    }
+
+    // A name in KOI8-R bytes ("Буква В.cwd"): in a KOI8-R locale (the test
+    // run in one, see CMakeLists.txt) the label and its tooltip read it as
+    // the system's own tools do; in a UTF-8 locale every byte that does not
+    // decode shows by its value.  The reader gets the bytes either way.
+    void nameInLocaleEncoding() {
+        const std::string bytes = CopyLetterAs("\xE2\xD5\xCB\xD7\xC1 \xF7.cwd");
+        const bool koi8 = qgetenv("LC_ALL") == "ru_RU.KOI8-R";
+        QCOMPARE(QString::fromLatin1(platform::FileNameEncoding()), koi8 ? "KOI8-R" : "UTF-8");
+        const char* const arguments[] = {bytes.c_str()};
+        QVERIFY(f->window->Form_Load(1, arguments));
+        VerifyLetterShownAs(koi8 ? QStringLiteral("Буква В.cwd")
+                                 : QStringLiteral("\\xE2\\xD5\\xCB\\xD7\\xC1 \\xF7.cwd"));
+    }
+
+    // The name shown of bytes in a named encoding: what decodes there, and
+    // every other byte by its value.
+    void displayFileName_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("Буква В.cwd") << QByteArray("UTF-8") << "Буква В.cwd";
+        QTest::newRow("CP1251 in UTF-8") << QByteArray("\xC1\xF3\xEA\xE2\xE0.cwd") << QByteArray("UTF-8")
+                                         << "\\xC1\\xF3\\xEA\\xE2\\xE0.cwd";
+        QTest::newRow("CP1251") << QByteArray("\xC1\xF3\xEA\xE2\xE0 \xC2.cwd") << QByteArray("CP1251")
+                                << "Буква В.cwd";
+        QTest::newRow("KOI8-R") << QByteArray("\xE2\xD5\xCB\xD7\xC1 \xF7.cwd") << QByteArray("KOI8-R")
+                                << "Буква В.cwd";
+        // Valid UTF-8 around a stray byte, and a character cut off at the end.
+        QTest::newRow("mixed") << QByteArray("ж\xFFж.cwd\xD0") << QByteArray("UTF-8") << "ж\\xFFж.cwd\\xD0";
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF.cwd") << QByteArray("UTF-8") << "\\xC0\\xAF.cwd";
+        // Bytes that no character of the encoding has (0x98 in CP1251).
+        QTest::newRow("hole in CP1251") << QByteArray(
+                                               "a\x98"
+                                               "b")
+                                        << QByteArray("CP1251") << "a\\x98b";
+        QTest::newRow("unknown encoding") << QByteArray(
+                                                 "a\xC1"
+                                                 "b")
+                                          << QByteArray("NO-SUCH-CODE") << "a\\xC1b";
+        QTest::newRow("long") << QByteArray(300, 'a') + "\xC1" << QByteArray("KOI8-R")
+                              << QString(300, 'a') + "а";
+    }
+    void displayFileName() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QString, shown);
+        QCOMPARE(platform::DisplayFileName(bytes, encoding.constData()), shown);
     }
 
     void runFlagsIdleAfterStartUp() {

@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 #include "openfile/open_file_lists.h"
 #include "openfile/open_file_window.h"
 #include "picture/picture.h"
+#include "platform/file_names.h"
 #include "platform/twips.h"
 
 using namespace plometa;
@@ -150,7 +152,7 @@ private:
         QCOMPARE(Label("Label21")->text(), "21");
         QCOMPARE(Label("Label22")->text(), "22");
         const QString path = root + QLatin1Char('/') + name;
-        QCOMPARE(QString::fromStdString(Staging.PuzzleFilePath), path);
+        QCOMPARE(platform::DisplayFileName(QByteArray::fromStdString(Staging.PuzzleFilePath)), path);
         QCOMPARE(Label("Label2")->text(), name);
         QCOMPARE(Label("Label2")->toolTip(), path);
         QVERIFY(Item(MenuItem::DrawKresty)->isChecked());
@@ -197,6 +199,9 @@ private slots:
         QCOMPARE(Form4(), nullptr);
         messages.clear();
         QDir::setCurrent(savedCurrent);
+        // QTemporaryDir cannot remove a file whose name is not text for Qt;
+        // the file system removes it by its bytes.
+        std::filesystem::remove_all(QFile::encodeName(root).toStdString());
         tmp.reset();
     }
 
@@ -309,8 +314,9 @@ private slots:
         VerifyLetterVeLoaded("letter_ve.cwd");
     }
 
-    // A file whose name is not valid UTF-8 (Windows-1251 bytes of "Буква"):
-    // listed with replacement characters, and loaded by its own bytes.
+    // A file whose name is not valid UTF-8 (Windows-1251 bytes of "Буква"),
+    // in a UTF-8 locale: listed with the bytes that do not decode shown by
+    // their value, and loaded by its own bytes.
     void nameNotValidText() {
         const QByteArray name = "\xC1\xF3\xEA\xE2\xE0.cwd";
         const QByteArray path = QFile::encodeName(root) + '/' + name;
@@ -320,9 +326,7 @@ private slots:
             std::fwrite(LetterVe.constData(), 1, std::size_t(LetterVe.size()), file);
             std::fclose(file);
         }
-        const QString shown = QFile::decodeName(name);
-        QVERIFY(shown.contains(QChar(0xFFFD)));
-        QVERIFY(shown.endsWith(".cwd"));
+        const QString shown = QStringLiteral("\\xC1\\xF3\\xEA\\xE2\\xE0.cwd");
 
         DirtyRunState();
         OpenFileWindow* form4 = Open();

@@ -157,6 +157,44 @@ private slots:
         QCOMPARE(Hint()->pos(), ToPixels(1560, 3720));
     }
 
+    // Minimised through the window manager (the window has no minimise
+    // box, but a window manager offers it all the same): the show command
+    // brings it back, not minimised and with the check mark kept, both on a
+    // window still shown and on one hidden while minimised.
+    void minimisedComesBack() {
+        SetSmallPuzzle();
+        Show();
+        QWidget* w = Form2();
+        const QSize outer = OuterSize();
+        const auto minimise = [w] {
+            w->setWindowState(w->windowState() | Qt::WindowMinimized);
+            QVERIFY(w->isMinimized());
+        };
+        minimise();
+        ui->draws = 0;
+        ShowWindowOfPicture_Click();
+        QVERIFY(!w->isMinimized());
+        QVERIFY(w->isVisible());
+        QVERIFY(ui->Checked(MenuItem::ShowWindowOfPicture));
+        QVERIFY(ui->draws >= 1);
+        QCOMPARE(Form2(), w);
+
+        minimise();
+        Form_KeyDown(KeyF4);  // hidden as it is, minimised
+        QVERIFY(!w->isVisible());
+        QVERIFY(!ui->Checked(MenuItem::ShowWindowOfPicture));
+        ShowWindowOfPicture_Click();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+        QVERIFY(ui->Checked(MenuItem::ShowWindowOfPicture));
+        QCOMPARE(OuterSize(), outer);
+
+        // Not minimised: the command hides the window as always.
+        ShowWindowOfPicture_Click();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!ui->Checked(MenuItem::ShowWindowOfPicture));
+    }
+
     void backgroundCommands() {
         UsuallBack_Click();  // already checked: nothing, not even the colour
         QCOMPARE(BackColour(), platform::SysButtonFace);
@@ -222,6 +260,14 @@ private slots:
         QCOMPARE(Model.StopRequested, True);
         QCOMPARE(ui->Caption(Label::Label21), std::string("?"));
         QCOMPARE(ui->Caption(Label::Label22), std::string("?"));
+
+        // F9: the main window's command, when it has given one.
+        QTest::keyClick(w, Qt::Key_F9);
+        int searches = 0;
+        SetSearchCommand([&searches] { ++searches; });
+        QTest::keyClick(w, Qt::Key_F9);
+        SetSearchCommand(nullptr);
+        QCOMPARE(searches, 1);
 
         QTest::keyClick(w, Qt::Key_F4);
         QVERIFY(!w->isVisible());
