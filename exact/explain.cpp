@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 
 #include "exact/line_solver.h"
 
@@ -118,14 +121,27 @@ struct Explainer::State {
     std::uint8_t buffer[MaxLines];
 
     // Remembered line results, direct-mapped: a new result replaces its slot.
+    // The table starts as zeroed memory from the system (the slots never
+    // used cost nothing), and a new puzzle only counts a new epoch.
     struct Slot {
         LineState in;
         LineState out;
-        int key = 0;  // line + 1; 0 when empty
-        bool fits = false;
+        std::uint32_t epoch;  // 0 in a slot never used
+        std::int32_t line;
+        bool fits;
+    };
+    static_assert(std::is_trivially_copyable_v<Slot>);
+    struct Free {
+        void operator()(Slot* slots) const { std::free(slots); }
     };
     static constexpr int CacheBits = 17;
-    std::vector<Slot> cache = std::vector<Slot>(std::size_t{1} << CacheBits);
+    std::unique_ptr<Slot[], Free> cache{
+        static_cast<Slot*>(std::calloc(std::size_t{1} << CacheBits, sizeof(Slot)))};
+    std::uint32_t epoch = 1;
+
+    State() {
+        if (cache == nullptr) throw std::bad_alloc();
+    }
 
     int LineCount() const { return rows + cols; }
     int Length(int line) const { return line < rows ? cols : rows; }
@@ -161,7 +177,7 @@ struct Explainer::State {
             cols = c;
             clues = std::move(read);
             clueFault = std::move(fault);
-            std::fill(cache.begin(), cache.end(), Slot{});
+            ++epoch;
             fails.assign(std::size_t(2 * r * c), 0);
             reads.assign(std::size_t(2 * r * c), LineSet{});
             probeBase.clear();
@@ -207,9 +223,10 @@ struct Explainer::State {
             h = (h ^ in.crossed[w]) * 0x94D049BB133111EBu;
         }
         Slot& slot = cache[(h >> 32) & ((std::size_t{1} << CacheBits) - 1)];
-        if (slot.key != line + 1 || !(slot.in == in)) {
+        if (slot.epoch != epoch || slot.line != line || !(slot.in == in)) {
             const auto& list = clues[std::size_t(line)];
-            slot.key = line + 1;
+            slot.epoch = epoch;
+            slot.line = line;
             slot.in = in;
             slot.fits = !clueFault[std::size_t(line)] &&
                         SolveOpenPart(solver, list.data(), int(list.size()), buffer, length);
