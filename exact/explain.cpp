@@ -197,7 +197,6 @@ struct Explainer::State {
         }
     }
 
-    // The line's cells after complete line logic; false when no arrangement fits.
     // Copies the line's cells into buffer; returns them as bit sets.
     LineState Gather(const std::vector<std::uint8_t>& cells, int line) {
         const int length = Length(line);
@@ -213,7 +212,8 @@ struct Explainer::State {
         return in;
     }
 
-    // in: the cells as they were.
+    // The line's cells before (in) and after (out) complete line logic;
+    // false when no arrangement fits.
     bool SolveLine(const std::vector<std::uint8_t>& cells, int line, LineState& in, LineState& out) {
         const int length = Length(line);
         in = Gather(cells, line);
@@ -548,11 +548,12 @@ std::string LineName(bool row, int line, bool capital) {
     return text + std::to_string(line);
 }
 
+// "(цифра 0)", "(цифра 5)", "(цифры 3 1 2)".
 std::string ClueText(const std::vector<int>& clues) {
-    if (clues.empty()) return "0";
-    std::string text;
-    for (int clue : clues) text += (text.empty() ? "" : " ") + std::to_string(clue);
-    return text;
+    if (clues.empty()) return "(цифра 0)";
+    std::string text = clues.size() == 1 ? "(цифра" : "(цифры";
+    for (int clue : clues) text += " " + std::to_string(clue);
+    return text + ")";
 }
 
 // "клетки 12–15 и 18 закрашены", "клетка 20 пустая".
@@ -600,9 +601,11 @@ std::string StepText(const Step& step) {
                 if (!whole) text += ", так что " + CellsText(step.cells);
                 return text + ".";
             }
-            return line + " (цифры " + ClueText(step.clues) +
-                   "): при любом расположении блоков, согласном с уже отмеченными клетками, " +
-                   CellsText(step.cells) + ".";
+            std::string reason = step.clues.empty()       ? "закрашенных клеток нет"
+                                 : step.clues.size() == 1 ? "при любом положении блока"
+                                                          : "при любом расположении блоков";
+            if (!step.clues.empty()) reason += ", согласном с уже отмеченными клетками";
+            return line + " " + ClueText(step.clues) + ": " + reason + ", " + CellsText(step.cells) + ".";
         }
         case Step::Kind::Probe: {
             const bool fill = step.assumed == Filled;
@@ -616,8 +619,11 @@ std::string StepText(const Step& step) {
         }
         case Step::Kind::Contradiction:
             return "Отметки противоречат цифрам: " + std::string(step.row ? "в строке " : "в столбце ") +
-                   std::to_string(step.line) + " (цифры " + ClueText(step.clues) +
-                   ") отмеченные клетки не укладываются ни в одно расположение блоков.";
+                   std::to_string(step.line) + " " + ClueText(step.clues) +
+                   (step.clues.empty() ? " есть закрашенные клетки."
+                    : step.clues.size() == 1
+                        ? " блок нельзя поставить так, чтобы он совпал с отметками."
+                        : " блоки нельзя расставить так, чтобы они совпали с отметками.");
         case Step::Kind::None:
             break;
     }
