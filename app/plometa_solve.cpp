@@ -190,51 +190,21 @@ std::string OutcomeText(const RunReport& report) {
     return "stopped";
 }
 
-// The explanation from the empty grid, step after step, until the grid is
-// solved, no rule applies or Ctrl+C comes.  The last step (None or
-// Contradiction) is not counted in steps.
-struct Explanation {
-    std::vector<exact::Step> steps;
-    exact::Step last;
-    GridTable cells{};
-    bool solved = false;
-};
-
-Explanation Explain() {
-    Explanation e;
-    exact::Explainer explainer;
-    while (interrupted == 0) {
-        exact::Step step = explainer.Next(Model, e.cells);
-        if (step.kind == exact::Step::Kind::None || step.kind == exact::Step::Kind::Contradiction) {
-            e.solved = step.complete;
-            e.last = std::move(step);
-            break;
-        }
-        exact::ApplyStep(step, e.cells);
-        e.steps.push_back(std::move(step));
-    }
-    return e;
-}
-
 int PrintExplanation() {
-    const Explanation e = Explain();
-    for (const exact::Step& step : e.steps) std::printf("%s\n", exact::StepLine(step).c_str());
-    if (e.last.kind == exact::Step::Kind::Contradiction) std::printf("%s\n", exact::StepLine(e.last).c_str());
-    PrintGrid(e.cells);
-    return e.solved ? 0 : 1;
+    InterruptListener listener;
+    const exact::Walk walk = exact::WalkFromEmpty(Model, &listener);
+    for (const exact::Step& step : walk.steps) std::printf("%s\n", exact::StepLine(step).c_str());
+    if (walk.last.kind == exact::Step::Kind::Contradiction)
+        std::printf("%s\n", exact::StepLine(walk.last).c_str());
+    PrintGrid(walk.cells);
+    return walk.last.complete ? 0 : 1;
 }
 
 int PrintGrade() {
-    const Explanation e = Explain();
-    int lines = 0;
-    int probes = 0;
-    for (const exact::Step& step : e.steps) (step.kind == exact::Step::Kind::Line ? lines : probes) += 1;
-    const char* hardest = !e.solved ? "search" : probes > 0 ? "probe" : "line";
     InterruptListener listener;
-    const exact::Result result = exact::Complete(Model, &listener);
-    std::printf("grade %s; line %d, probe %d; %s\n", hardest, lines, probes,
-                exact::AnswerText(result.answer));
-    return result.answer == exact::Answer::Unique || result.answer == exact::Answer::Multiple ? 0 : 1;
+    const exact::Grade grade = exact::GradePuzzle(Model, &listener);
+    std::printf("%s\n", exact::GradeLine(grade).c_str());
+    return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
 }
 
 }  // namespace

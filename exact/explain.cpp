@@ -632,6 +632,102 @@ std::string StepText(const Step& step) {
            "дальше решает только перебор.";
 }
 
+namespace {
+
+// The cells decided so far, for the listener.
+class GridView : public CellView {
+public:
+    explicit GridView(const GridTable& cells) : cells_(cells) {}
+    i16 Cell(int column, int row) const override { return cells_(column, row); }
+
+private:
+    const GridTable& cells_;
+};
+
+// "1 шаг", "3 шага", "12 шагов".
+std::string StepsText(int n) {
+    const int tens = n % 100;
+    const int ones = n % 10;
+    const char* word = tens >= 11 && tens <= 14 ? "шагов"
+                       : ones == 1              ? "шаг"
+                       : ones >= 2 && ones <= 4 ? "шага"
+                                                : "шагов";
+    return std::to_string(n) + " " + word;
+}
+
+}  // namespace
+
+Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener) {
+    Walk walk;
+    Explainer explainer;
+    Progress progress;
+    const GridView view(walk.cells);
+    for (;;) {
+        if (listener != nullptr && listener->Poll(progress, view)) {
+            walk.stopped = true;
+            return walk;
+        }
+        Step step = explainer.Next(model, walk.cells);
+        if (step.kind != Step::Kind::Line && step.kind != Step::Kind::Probe) {
+            walk.last = std::move(step);
+            return walk;
+        }
+        ApplyStep(step, walk.cells);
+        progress.row = step.row;
+        progress.line = step.line;
+        for (const auto& [p, v] : step.cells) (v == Filled ? progress.filled : progress.crossed) += 1;
+        walk.steps.push_back(std::move(step));
+    }
+}
+
+Grade GradePuzzle(const PuzzleModel& model, Listener* listener) {
+    Grade grade;
+    const Walk walk = WalkFromEmpty(model, listener);
+    for (const Step& step : walk.steps) (step.kind == Step::Kind::Line ? grade.lines : grade.probes) += 1;
+    if (walk.last.complete) grade.hardest = grade.probes > 0 ? Grade::Hardest::Probe : Grade::Hardest::Line;
+    if (walk.stopped) return grade;
+    // The exact solver reads the model's cells: a copy with none decided.
+    auto empty = std::make_unique<PuzzleModel>(model);
+    empty->Cells = GridTable{};
+    grade.answer = Complete(*empty, listener).answer;
+    return grade;
+}
+
+std::string GradeLine(const Grade& grade) {
+    const char* hardest = grade.hardest == Grade::Hardest::Line    ? "line"
+                          : grade.hardest == Grade::Hardest::Probe ? "probe"
+                                                                   : "search";
+    return std::string("grade ") + hardest + "; line " + std::to_string(grade.lines) + ", probe " +
+           std::to_string(grade.probes) + "; " + AnswerText(grade.answer);
+}
+
+std::string GradeText(const Grade& grade) {
+    std::string text;
+    switch (grade.hardest) {
+        case Grade::Hardest::Line:
+            text = "Решается выводами по строкам и столбцам: " + StepsText(grade.lines) + ".";
+            break;
+        case Grade::Hardest::Probe:
+            text = "Решается выводами по строкам и столбцам (" + StepsText(grade.lines) +
+                   ") и пробами клеток (" + StepsText(grade.probes) + ").";
+            break;
+        case Grade::Hardest::Search:
+            text = "Выводов по строкам и столбцам и проб клеток не хватает: без перебора не решить.";
+            break;
+    }
+    switch (grade.answer) {
+        case Answer::Unique:
+            return text + " Решение единственное.";
+        case Answer::Multiple:
+            return text + " Решений несколько.";
+        case Answer::None:
+            return text + " Решений нет.";
+        case Answer::Stopped:
+            break;
+    }
+    return text + " Проверка прервана.";
+}
+
 std::string StepLine(const Step& step) {
     const std::string line = (step.row ? "row " : "column ") + std::to_string(step.line);
     switch (step.kind) {

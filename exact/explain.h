@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "exact/exact_solver.h"
 #include "model/model.h"
 
 namespace plometa::exact {
@@ -101,5 +102,46 @@ std::string StepText(const Step& step);
 // "column 3: cell 9 crossed; probe (3,9) filled -> row 9 impossible",
 // "row 4: impossible", or "none" / "complete".
 std::string StepLine(const Step& step);
+
+// The steps from the empty grid until every cell is decided or no rule
+// applies, as plometa-solve --explain prints them.
+struct Walk {
+    std::vector<Step> steps;  // the Line and Probe steps, in order
+    Step last;                // where they ended: None (complete or not) or Contradiction
+    GridTable cells{};        // the cells they decided, addressed (column, row)
+    bool stopped = false;     // the listener stopped them (last is then None)
+};
+
+// Reads only the model's size and clues.  The listener, which may be
+// nullptr, is asked before every step, with the line of the step before and
+// the cells decided so far; returning true stops the walk.
+Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener);
+
+// How hard a puzzle is for a person: the hardest kind of step its walk from
+// the empty grid needs, the steps of each kind, and the exact solver's
+// answer from the empty grid.
+struct Grade {
+    enum class Hardest {
+        Line,    // line steps alone decide every cell
+        Probe,   // probes too
+        Search,  // the steps do not decide every cell
+    };
+    Hardest hardest = Hardest::Search;
+    int lines = 0;
+    int probes = 0;
+    Answer answer = Answer::Stopped;
+};
+
+// The walk and the exact solver, both from the empty grid whatever the
+// model's cells; the listener (may be nullptr) can stop either: the answer
+// is then Stopped.
+Grade GradePuzzle(const PuzzleModel& model, Listener* listener);
+
+// As the command line prints it: "grade probe; line 505, probe 52; unique".
+std::string GradeLine(const Grade& grade);
+
+// In Russian, for a window: "Решается выводами по строкам и столбцам: 89
+// шагов. Решение единственное."
+std::string GradeText(const Grade& grade);
 
 }  // namespace plometa::exact

@@ -218,6 +218,68 @@ TEST_F(ExplainTest, ZerosBetweenCluesAreLeftOut) {
     EXPECT_EQ(cells(2, 2), Filled);
 }
 
+// Stops at a given poll.
+class StopAt : public exact::Listener {
+public:
+    explicit StopAt(int poll) : poll_(poll) {}
+    bool Poll(const exact::Progress&, const exact::CellView&) override { return ++polls == poll_; }
+    int polls = 0;
+
+private:
+    int poll_;
+};
+
+TEST_F(ExplainTest, GradesOfSmallPuzzles) {
+    struct Case {
+        const char* name;
+        Picture picture;
+        std::string line;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"line steps alone",
+         {"#xx", "#xx", "###"},
+         "grade line; line 4, probe 0; unique",
+         "Решается выводами по строкам и столбцам: 4 шага. Решение единственное."},
+        {"probes too",
+         {"xxx##", "x#xx#", "xx#xx", "#x#xx", "x#x#x"},
+         "grade probe; line 12, probe 5; unique",
+         "Решается выводами по строкам и столбцам (12 шагов) и пробами клеток (5 шагов). Решение "
+         "единственное."},
+        {"two solutions",
+         {"#x", "x#"},
+         "grade search; line 0, probe 0; multiple",
+         "Выводов по строкам и столбцам и проб клеток не хватает: без перебора не решить. Решений "
+         "несколько."},
+    };
+    for (const Case& c : cases) {
+        LoadPicture(c.picture);
+        Model.Cells = Grid(c.picture);  // the grade starts from the empty grid whatever the cells
+        const exact::Grade grade = exact::GradePuzzle(Model, nullptr);
+        EXPECT_EQ(exact::GradeLine(grade), c.line) << c.name;
+        EXPECT_EQ(exact::GradeText(grade), c.text) << c.name;
+    }
+
+    // No solution: the steps end at the line found impossible.
+    LoadPuzzle({{1, 3}, {1}, {1}, {0}, {2, 1}}, {{1}, {2}, {0}, {1}, {5}});
+    const exact::Walk walk = exact::WalkFromEmpty(Model, nullptr);
+    EXPECT_EQ(walk.last.kind, Step::Kind::Contradiction);
+    EXPECT_EQ(exact::GradeLine(exact::GradePuzzle(Model, nullptr)), "grade search; line 1, probe 0; none");
+
+    // Stopped: at the listener's word, before the step it was asked for.
+    LoadPicture({"xxx##", "x#xx#", "xx#xx", "#x#xx", "x#x#x"});
+    StopAt third(3);
+    const exact::Walk stopped = exact::WalkFromEmpty(Model, &third);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.steps.size(), 2u);
+    StopAt first(1);
+    const exact::Grade grade = exact::GradePuzzle(Model, &first);
+    EXPECT_EQ(exact::GradeLine(grade), "grade search; line 0, probe 0; stopped");
+    EXPECT_EQ(
+        exact::GradeText(grade),
+        "Выводов по строкам и столбцам и проб клеток не хватает: без перебора не решить. Проверка прервана.");
+}
+
 // Line logic alone, independently of the explainer: every line solved again
 // and again until nothing changes.  True when some line becomes impossible.
 bool LineLogicFails(GridTable cells) {
