@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,55 @@ TEST_F(ExplainTest, EveryStepOnSharedPuzzlesIsSound) {
     }
     EXPECT_GT(puzzles, 100);
     EXPECT_GT(probes, 0);
+}
+
+// From cells a person might have marked: random parts of the solution, and
+// the grids of the walk where it probes, asked for in a random order (cells
+// taken back as often as added).  Every step agrees with the solution, and
+// one explainer asked for all of them answers as a fresh one does for each.
+TEST_F(ExplainTest, RandomPartsOfSolutions) {
+    std::mt19937 random(18);
+    for (const char* name :
+         {"thomasr_octopus", "webpbn00065_mum", "picmi_crocodile", "webpbn06574_forever"}) {
+        const std::string dir =
+            std::string(name).starts_with("thomasr") ? PLOMETA_PUZZLES_DIR : PLOMETA_CORPUS_DIR;
+        ResetModel();
+        Model.StopRequested = True;
+        ASSERT_TRUE(ReadCwdFile(dir + "/" + name + ".cwd", ReaderWording::StartUp)) << name;
+        const std::vector<std::string> solution = ReadPicture(dir + "/" + name + ".sol");
+        std::vector<GridTable> grids;
+        for (int trial = 0; trial < 12; ++trial) {
+            const double share = std::uniform_real_distribution<double>(0.0, 0.9)(random);
+            GridTable& cells = grids.emplace_back();
+            for (int r = 1; r <= Model.RowCount; ++r) {
+                for (int c = 1; c <= Model.ColCount; ++c) {
+                    if (std::uniform_real_distribution<double>(0.0, 1.0)(random) >= share) continue;
+                    cells(c, r) = solution[std::size_t(r - 1)][std::size_t(c - 1)] == '#' ? Filled : Crossed;
+                }
+            }
+        }
+        GridTable walked{};
+        for (const Step& step : exact::WalkFromEmpty(Model, nullptr).steps) {
+            if (step.kind == Step::Kind::Probe) grids.push_back(walked);
+            exact::ApplyStep(step, walked);
+        }
+        std::shuffle(grids.begin(), grids.end(), random);
+        exact::Explainer explainer;
+        for (std::size_t trial = 0; trial < grids.size(); ++trial) {
+            const GridTable& cells = grids[trial];
+            const Step step = explainer.Next(Model, cells);
+            exact::Explainer fresh;
+            ASSERT_EQ(Describe(step), Describe(fresh.Next(Model, cells))) << name << " trial " << trial;
+            ASSERT_NE(step.kind, Step::Kind::Contradiction) << name;
+            for (const auto& [p, v] : step.cells) {
+                const int column = step.row ? p : step.line;
+                const int row = step.row ? step.line : p;
+                EXPECT_EQ(v,
+                          solution[std::size_t(row - 1)][std::size_t(column - 1)] == '#' ? Filled : Crossed)
+                    << name << " trial " << trial << ": " << exact::StepLine(step);
+            }
+        }
+    }
 }
 
 }  // namespace
