@@ -85,6 +85,70 @@ bool SolveOpenPart(LineSolver& solver, const std::uint8_t* clues, int n, std::ui
     return solver.Solve(clues + first, last - first, cells + from, to - from);
 }
 
+// For every block, the first and the last start (cells from 1) it takes in
+// the arrangements that agree with the line's decided cells; (0, 0) when
+// there is none.  A forward and a backward table, as in the line solver.
+std::vector<std::pair<int, int>> StartRanges(const std::uint8_t* clues, int n, const std::uint8_t* cells,
+                                             int L) {
+    std::vector<std::pair<int, int>> starts(std::size_t(n), {0, 0});
+    if (n == 0) return starts;
+    auto filled = [&](int p) { return cells[p - 1] == CellFilled; };
+    auto crossed = [&](int p) { return cells[p - 1] == CellCrossed; };
+    // head[k][p + 1]: blocks 1..k fit in cells 1..p, every other cell there empty.
+    // tail[k][p]: blocks k..n fit in cells p..L likewise (p up to L + 2).
+    std::vector<std::vector<std::uint8_t>> head(std::size_t(n + 2),
+                                                std::vector<std::uint8_t>(std::size_t(L + 3)));
+    std::vector<std::vector<std::uint8_t>> tail(std::size_t(n + 2),
+                                                std::vector<std::uint8_t>(std::size_t(L + 3)));
+    std::vector<int> run(std::size_t(L + 2), 0);  // cells not crossed in a row ending at p
+    for (int p = 1; p <= L; ++p) run[std::size_t(p)] = crossed(p) ? 0 : run[std::size_t(p - 1)] + 1;
+    auto blockFits = [&](int k, int s) {  // block k at start s, alone
+        const int len = clues[k - 1];
+        const int e = s + len - 1;
+        return s >= 1 && e <= L && run[std::size_t(e)] >= len && (s == 1 || !filled(s - 1)) &&
+               (e == L || !filled(e + 1));
+    };
+    auto before = [&](int k, int s) {
+        return s <= 2 ? k == 1 : head[std::size_t(k - 1)][std::size_t(s - 1)] != 0;
+    };
+    auto after = [&](int k, int e) {
+        return e >= L - 1 ? k == n : tail[std::size_t(k + 1)][std::size_t(e + 2)] != 0;
+    };
+    head[0][0] = 1;
+    head[0][1] = 1;
+    for (int p = 1; p <= L; ++p) head[0][std::size_t(p + 1)] = head[0][std::size_t(p)] && !filled(p);
+    for (int k = 1; k <= n; ++k) {
+        const int len = clues[k - 1];
+        for (int p = 1; p <= L; ++p) {
+            const int s = p - len + 1;
+            head[std::size_t(k)][std::size_t(p + 1)] =
+                (head[std::size_t(k)][std::size_t(p)] && !filled(p)) || (blockFits(k, s) && before(k, s));
+        }
+    }
+    tail[std::size_t(n + 1)][std::size_t(L + 1)] = 1;
+    tail[std::size_t(n + 1)][std::size_t(L + 2)] = 1;
+    for (int p = L; p >= 1; --p)
+        tail[std::size_t(n + 1)][std::size_t(p)] = tail[std::size_t(n + 1)][std::size_t(p + 1)] && !filled(p);
+    for (int k = n; k >= 1; --k) {
+        const int len = clues[k - 1];
+        for (int p = L; p >= 1; --p) {
+            tail[std::size_t(k)][std::size_t(p)] = (tail[std::size_t(k)][std::size_t(p + 1)] && !filled(p)) ||
+                                                   (blockFits(k, p) && after(k, p + len - 1));
+        }
+    }
+    for (int k = 1; k <= n; ++k) {
+        const int len = clues[k - 1];
+        for (int s = 1; s + len - 1 <= L; ++s) {
+            if (blockFits(k, s) && before(k, s) && after(k, s + len - 1)) {
+                auto& [first, last] = starts[std::size_t(k - 1)];
+                if (first == 0) first = s;
+                last = s;
+            }
+        }
+    }
+    return starts;
+}
+
 i16 ModelValue(std::uint8_t cell) {
     return cell == CellFilled ? Filled : cell == CellCrossed ? Crossed : Unknown;
 }
@@ -349,81 +413,22 @@ struct Explainer::State {
 namespace {
 
 // The block that alone decides a line step's cells: every cell filled and
-// inside the cells one block covers in every arrangement.  Those cells are
-// found from the starts each block may take in some arrangement that agrees
-// with the line's decided cells (a forward and a backward table, as in the
-// line solver).
-void FindBlock(Step& step, const std::uint8_t* cells, int length) {
+// inside the cells one block covers in every arrangement (from its latest
+// start to its earliest end).
+void FindBlock(Step& step, const std::vector<std::pair<int, int>>& starts) {
     for (const auto& [p, v] : step.cells) {
         if (v != Filled) return;
     }
-    const int n = int(step.clues.size());
-    if (n == 0) return;
-    const int L = length;
-    auto filled = [&](int p) { return cells[p - 1] == CellFilled; };
-    auto crossed = [&](int p) { return cells[p - 1] == CellCrossed; };
-    // head[k][p + 1]: blocks 1..k fit in cells 1..p, every other cell there empty.
-    // tail[k][p]: blocks k..n fit in cells p..L likewise (p up to L + 2).
-    std::vector<std::vector<std::uint8_t>> head(std::size_t(n + 2),
-                                                std::vector<std::uint8_t>(std::size_t(L + 3)));
-    std::vector<std::vector<std::uint8_t>> tail(std::size_t(n + 2),
-                                                std::vector<std::uint8_t>(std::size_t(L + 3)));
-    std::vector<int> run(std::size_t(L + 2), 0);  // cells not crossed in a row ending at p
-    for (int p = 1; p <= L; ++p) run[std::size_t(p)] = crossed(p) ? 0 : run[std::size_t(p - 1)] + 1;
-    auto blockFits = [&](int k, int s) {  // block k at start s, alone
-        const int len = step.clues[std::size_t(k - 1)];
-        const int e = s + len - 1;
-        return s >= 1 && e <= L && run[std::size_t(e)] >= len && (s == 1 || !filled(s - 1)) &&
-               (e == L || !filled(e + 1));
-    };
-    auto before = [&](int k, int s) {
-        return s <= 2 ? k == 1 : head[std::size_t(k - 1)][std::size_t(s - 1)] != 0;
-    };
-    auto after = [&](int k, int e) {
-        return e >= L - 1 ? k == n : tail[std::size_t(k + 1)][std::size_t(e + 2)] != 0;
-    };
-    head[0][0] = 1;
-    head[0][1] = 1;
-    for (int p = 1; p <= L; ++p) head[0][std::size_t(p + 1)] = head[0][std::size_t(p)] && !filled(p);
-    for (int k = 1; k <= n; ++k) {
-        const int len = step.clues[std::size_t(k - 1)];
-        for (int p = 1; p <= L; ++p) {
-            const int s = p - len + 1;
-            head[std::size_t(k)][std::size_t(p + 1)] =
-                (head[std::size_t(k)][std::size_t(p)] && !filled(p)) || (blockFits(k, s) && before(k, s));
-        }
-    }
-    tail[std::size_t(n + 1)][std::size_t(L + 1)] = 1;
-    tail[std::size_t(n + 1)][std::size_t(L + 2)] = 1;
-    for (int p = L; p >= 1; --p)
-        tail[std::size_t(n + 1)][std::size_t(p)] = tail[std::size_t(n + 1)][std::size_t(p + 1)] && !filled(p);
-    for (int k = n; k >= 1; --k) {
-        const int len = step.clues[std::size_t(k - 1)];
-        for (int p = L; p >= 1; --p) {
-            const int e = p + len - 1;
-            tail[std::size_t(k)][std::size_t(p)] =
-                (tail[std::size_t(k)][std::size_t(p + 1)] && !filled(p)) || (blockFits(k, p) && after(k, e));
-        }
-    }
-    for (int k = 1; k <= n; ++k) {
-        const int len = step.clues[std::size_t(k - 1)];
-        int first = 0;
-        int last = 0;
-        for (int s = 1; s + len - 1 <= L; ++s) {
-            if (blockFits(k, s) && before(k, s) && after(k, s + len - 1)) {
-                if (first == 0) first = s;
-                last = s;
-            }
-        }
-        // Covered in every arrangement: from the latest start to the earliest end.
-        const int from = last;
-        const int to = first + len - 1;
-        if (first == 0 || from > to) continue;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const int len = step.clues[k];
+        const int from = starts[k].second;
+        const int to = starts[k].first + len - 1;
+        if (starts[k].first == 0 || from > to) continue;
         const bool inside = std::all_of(step.cells.begin(), step.cells.end(), [&](const auto& cell) {
             return cell.first >= from && cell.first <= to;
         });
         if (inside) {
-            step.block = k;
+            step.block = int(k) + 1;
             step.blockLength = len;
             step.blockFirst = from;
             step.blockLast = to;
@@ -460,7 +465,8 @@ Step Explainer::Next(const PuzzleModel& model, const GridTable& cells) {
                 step.cells.emplace_back(p + 1, ModelValue(CellOf(out, p)));
         }
         s.Gather(s.grid, best);
-        FindBlock(step, s.buffer, length);
+        const auto& list = s.clues[std::size_t(best)];
+        FindBlock(step, StartRanges(list.data(), int(list.size()), s.buffer, length));
         return step;
     }
 
