@@ -31,7 +31,9 @@ struct Step {
     Kind kind = Kind::None;
 
     // The line of the step (Line, Probe, Contradiction): a row or a column,
-    // its number from 1, and its clues as read.  Line 0 with None.
+    // its number from 1, and its clues as read.  Line 0 with None.  For a
+    // probe, the probed cell's column when the impossible line is a row, its
+    // row otherwise.
     bool row = true;
     int line = 0;
     std::vector<int> clues;
@@ -79,7 +81,8 @@ public:
 
     // Only the check of the cells against the clues: a Contradiction step for
     // the first line whose decided cells fit no arrangement of its clues
-    // (rows first, then columns, each by number), or None when every line fits.
+    // (rows first, then columns, each by number), or None when every line
+    // fits (complete is not set by the check).
     Step Check(const PuzzleModel& model, const GridTable& cells);
 
 private:
