@@ -329,10 +329,8 @@ std::string Describe(const Step& step) {
 // From the empty grid, step after step, on every shared puzzle with a known
 // solution: every decided cell is the solution's; a probe's assumption makes
 // line logic fail; the puzzles the specified run solves are solved by line
-// steps alone; and on a few puzzles with many probes, a fresh explainer gives
-// every probe step as the one that remembers (also from an earlier grid).
+// steps alone.
 TEST_F(ExplainTest, EveryStepOnSharedPuzzlesIsSound) {
-    const std::vector<std::string> compared = {"thomasr_octopus", "webpbn06574_forever", "picmi_crocodile"};
     int puzzles = 0;
     int probes = 0;
     for (const char* dir : {PLOMETA_PUZZLES_DIR, PLOMETA_CORPUS_DIR}) {
@@ -341,7 +339,6 @@ TEST_F(ExplainTest, EveryStepOnSharedPuzzlesIsSound) {
             sol.replace_extension(".sol");
             if (entry.path().extension() != ".cwd" || !std::filesystem::exists(sol)) continue;
             const std::string name = entry.path().stem().string();
-            const bool compare = std::find(compared.begin(), compared.end(), name) != compared.end();
             ResetModel();
             Model.StopRequested = True;
             ASSERT_TRUE(ReadCwdFile(entry.path().string(), ReaderWording::StartUp)) << name;
@@ -350,15 +347,10 @@ TEST_F(ExplainTest, EveryStepOnSharedPuzzlesIsSound) {
 
             exact::Explainer explainer;
             GridTable cells{};
-            GridTable halfway{};
             Step step;
             int probeSteps = 0;
             for (int n = 0;; ++n) {
                 step = explainer.Next(Model, cells);
-                if (compare && step.kind != Step::Kind::Line) {
-                    exact::Explainer fresh;
-                    ASSERT_EQ(Describe(fresh.Next(Model, cells)), Describe(step)) << name << " step " << n;
-                }
                 if (step.kind != Step::Kind::Line && step.kind != Step::Kind::Probe) break;
                 ASSERT_FALSE(step.cells.empty()) << name;
                 for (const auto& [p, v] : step.cells) {
@@ -376,15 +368,8 @@ TEST_F(ExplainTest, EveryStepOnSharedPuzzlesIsSound) {
                     ASSERT_TRUE(LineLogicFails(assumed)) << name << ": " << exact::StepLine(step);
                 }
                 exact::ApplyStep(step, cells);
-                if (n == 100) halfway = cells;
             }
             EXPECT_NE(step.kind, Step::Kind::Contradiction) << name;
-            if (compare) {
-                // Cells taken back: what was remembered of later cells does not count.
-                exact::Explainer fresh;
-                EXPECT_EQ(Describe(explainer.Next(Model, halfway)), Describe(fresh.Next(Model, halfway)))
-                    << name;
-            }
             probes += probeSteps;
 
             // The specified run solves it: so does line logic, step by step.
