@@ -507,9 +507,21 @@ Step Explainer::Next(const PuzzleModel& model, const GridTable& cells) {
     return step;
 }
 
-Step NextStep(const PuzzleModel& model, const GridTable& cells) {
+namespace {
+
+Explainer& ThreadExplainer() {
     thread_local Explainer explainer;
-    return explainer.Next(model, cells);
+    return explainer;
+}
+
+}  // namespace
+
+Step NextStep(const PuzzleModel& model, const GridTable& cells) {
+    return ThreadExplainer().Next(model, cells);
+}
+
+Step CheckCells(const PuzzleModel& model, const GridTable& cells) {
+    return ThreadExplainer().Check(model, cells);
 }
 
 void ApplyStep(const Step& step, GridTable& cells) {

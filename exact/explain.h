@@ -90,8 +90,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Explainer::Next with an explainer kept per thread.
+// Explainer::Next and Explainer::Check with an explainer kept per thread.
 Step NextStep(const PuzzleModel& model, const GridTable& cells);
+Step CheckCells(const PuzzleModel& model, const GridTable& cells);
 
 // Marks the step's cells in cells (addressed (column, row)).
 void ApplyStep(const Step& step, GridTable& cells);

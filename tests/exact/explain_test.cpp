@@ -192,8 +192,7 @@ TEST_F(ExplainTest, KindsOnSmallGrids) {
         EXPECT_EQ(step.blockLast, c.blockLast) << c.name;
         EXPECT_EQ(exact::StepText(step), c.text) << c.name;
         // The check of the marks agrees with the step about contradictions.
-        exact::Explainer explainer;
-        EXPECT_EQ(explainer.Check(Model, cells).kind == Step::Kind::Contradiction,
+        EXPECT_EQ(exact::CheckCells(Model, cells).kind == Step::Kind::Contradiction,
                   c.kind == Step::Kind::Contradiction)
             << c.name;
     }
