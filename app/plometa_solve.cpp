@@ -4,6 +4,8 @@
 // the windows would have shown, and the grid.
 //
 //   plometa-solve [--initial-rules | --complete] [--trace] [FILE]
+//   plometa-solve --explain [FILE]
+//   plometa-solve --grade [FILE]
 //
 // Exit status: 0 solved; 1 any other ending (and --initial-rules); 2 a read
 // error or unusable arguments.  Ctrl+C (or SIGTERM) ends the command at once
@@ -16,6 +18,14 @@
 // Exit status: 0 unique or multiple, 1 none or stopped, 2 a read error or
 // unusable arguments (--complete with --initial-rules among them).  Ctrl+C
 // stops the exact solver too.
+//
+// --explain and --grade make no run: from the empty grid they take the next
+// step of the explanation (exact/explain.h) until the grid is solved or no
+// rule applies.  --explain prints every step on a line of its own and then
+// the grid (exit 0 when the steps solve the puzzle, 1 otherwise); --grade
+// prints one line: the hardest kind of step needed, the steps of each kind
+// and the exact solver's answer from the empty grid (exit 0 when the exact
+// solver finds a solution, 1 otherwise).  Ctrl+C stops both.
 
 #include <csignal>
 #include <cstdio>
@@ -26,6 +36,7 @@
 #include <vector>
 
 #include "exact/exact_solver.h"
+#include "exact/explain.h"
 #include "input/builtin_puzzle.h"
 #include "input/cwd_reader.h"
 #include "model/memory_window_system.h"
@@ -90,10 +101,14 @@ struct Options {
     bool initialRules = false;
     bool trace = false;
     bool complete = false;
+    bool explain = false;
+    bool grade = false;
     std::optional<std::string> file;
 };
 
-constexpr const char* Usage = "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n";
+constexpr const char* Usage =
+    "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n"
+    "       plometa-solve --explain | --grade [FILE]\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     Options options;
@@ -108,6 +123,10 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
             options.trace = true;
         } else if (!optionsEnded && arg == "--complete") {
             options.complete = true;
+        } else if (!optionsEnded && arg == "--explain") {
+            options.explain = true;
+        } else if (!optionsEnded && arg == "--grade") {
+            options.grade = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -123,6 +142,12 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     if (options.initialRules && options.complete) {
         std::fprintf(stderr,
                      "plometa-solve: --complete goes on from a whole run, not from --initial-rules\n");
+        return std::nullopt;
+    }
+    if ((options.explain || options.grade) &&
+        (options.explain + options.grade + options.initialRules + options.complete + options.trace > 1)) {
+        std::fprintf(stderr,
+                     "plometa-solve: --explain and --grade make no run and go with no other option\n");
         return std::nullopt;
     }
     return options;
@@ -165,6 +190,23 @@ std::string OutcomeText(const RunReport& report) {
     return "stopped";
 }
 
+int PrintExplanation() {
+    InterruptListener listener;
+    const exact::Walk walk = exact::WalkFromEmpty(Model, &listener);
+    for (const exact::Step& step : walk.steps) std::printf("%s\n", exact::StepLine(step).c_str());
+    if (walk.last.kind == exact::Step::Kind::Contradiction)
+        std::printf("%s\n", exact::StepLine(walk.last).c_str());
+    PrintGrid(walk.cells);
+    return walk.last.complete ? 0 : 1;
+}
+
+int PrintGrade() {
+    InterruptListener listener;
+    const exact::Grade grade = exact::GradePuzzle(Model, &listener);
+    std::printf("%s\n", exact::GradeLine(grade).c_str());
+    return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +240,12 @@ int main(int argc, char** argv) {
     // command at once, also inside a read that waits.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+
+    if (options->explain || options->grade) {
+        const int status = options->explain ? PrintExplanation() : PrintGrade();
+        InstallWindowSystem(nullptr);
+        return status;
+    }
 
     if (options->initialRules) {
         FillOverlaps();

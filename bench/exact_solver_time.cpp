@@ -25,6 +25,7 @@
 #include "model/memory_window_system.h"
 #include "model/model.h"
 #include "solver/solver.h"
+#include "thread_time.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ private:
     Clock::time_point deadline_;
     unsigned polls_ = 0;
 };
-
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 }  // namespace
 

@@ -238,5 +238,64 @@ else
     echo "skipped: SIGINT before the exact solver (strace cannot trace here)"
 fi
 
+# --explain: the steps from the empty grid, one a line, then the grid.
+run --explain "$puzzles/letter_ve.cwd"
+check "explain: exit 0" test "$status" -eq 0
+check "explain: first step" test "$(line 1)" = "column 1: cells 1-6 crossed; line"
+check "explain: cells of one value in runs apart" grep -qx 'column 3: cells 2, 4-5 crossed; line' "$work/out"
+check "explain: cells of two values" grep -qx 'row 1: cells 3-4 filled, 5 crossed; line' "$work/out"
+check "explain: every line a step until the grid" \
+    test "$(sed '/^grid$/,$d' "$work/out" | grep -cvE '^(row|column) [0-9]+: cells? [0-9, -]+ (filled|crossed)(, [0-9, -]+ (filled|crossed))*; line$')" -eq 0
+grid | tr x . >"$work/got"
+check "explain: the solved grid" test "$(cat "$work/got")" = "$(printf '.###.\n.#..#\n.###.\n.#..#\n.#..#\n.###.')"
+
+run --explain "$puzzles/taai_lalafrog_cannotsolve.cwd"
+check "explain, not solved: exit 1" test "$status" -eq 1
+check "explain, not solved: a probe" grep -qE '^(row|column) [0-9]+: cell [0-9]+ (filled|crossed); probe \([0-9]+,[0-9]+\) (filled|crossed) -> (row|column) [0-9]+ impossible$' "$work/out"
+check "explain, not solved: cells left open" grep -q '\.' <(grid)
+
+# Every shared puzzle: the steps end with the run's solution where the run
+# solves it, and never contradict a known solution.
+for cwd in "$puzzles"/*.cwd; do
+    name=$(basename "$cwd")
+    sol=${cwd%.cwd}.sol
+    run --explain "$cwd"
+    explained=$status
+    grid >"$work/steps"
+    run "$cwd"
+    if [ "$(line 1)" = solved ]; then
+        check "$name: explain solves it as the run does" test "$explained" -eq 0
+        check "$name: explain ends with the run's grid" cmp -s "$work/steps" <(grid)
+    fi
+    if [ -f "$sol" ]; then
+        tr -d '\r' <"$sol" | tr . x >"$work/want"
+        check "$name: explained cells agree with the solution" \
+            test "$(paste -d '\n' "$work/steps" "$work/want" | awk 'NR % 2 { s = $0; next } { for (i = 1; i <= length(s); i++) { c = substr(s, i, 1); if (c != "." && c != substr($0, i, 1)) bad++ } } END { print bad + 0 }')" -eq 0
+    fi
+done
+
+# --grade: one line; the exact solver's answer from the empty grid.
+run --grade "$puzzles/letter_ve.cwd"
+check "grade, line: exit 0" test "$status" -eq 0
+check "grade, line: output" test "$(cat "$work/out")" = "grade line; line 8, probe 0; unique"
+run --grade "$puzzles/thomasr_octopus.cwd"
+check "grade, probe" grep -qxE 'grade probe; line [0-9]+, probe [1-9][0-9]*; unique' "$work/out"
+run --grade "$work/two.cwd"
+check "grade, two solutions: exit 0" test "$status" -eq 0
+check "grade, two solutions" grep -qxE 'grade search; line [0-9]+, probe [0-9]+; multiple' "$work/out"
+run --grade "$work/none.cwd"
+check "grade, no solution: exit 1" test "$status" -eq 1
+check "grade, no solution" grep -qxE 'grade search; line [0-9]+, probe [0-9]+; none' "$work/out"
+run --grade "$work/letter.cwd"
+check "grade, read error: exit 2" test "$status" -eq 2
+check "grade, read error: no grade" test "$(grep -c '^grade' "$work/out")" -eq 0
+
+for args in "--explain --grade" "--explain --trace" "--grade --complete" "--explain --initial-rules"; do
+    # shellcheck disable=SC2086
+    run $args "$puzzles/letter_ve.cwd"
+    check "arguments '$args': exit 2" test "$status" -eq 2
+    check "arguments '$args': usage" grep -q '^usage: plometa-solve' "$work/err"
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
