@@ -34,11 +34,26 @@ std::string ToPuzzleLine(bool row, int index);
 std::string PuzzleLineName(bool row, int index);
 
 // Splits text into lines: LF, CR LF and a lone CR each end one; a last line
-// without an end counts.
+// without an end counts; a UTF-8 byte order mark before the first is skipped.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // The text without spaces and tabs at both ends.
 std::string_view TrimBlanks(std::string_view text);
+
+// Replaces the HTML escapes a title or an author may hold ("&amp;", "&quot;",
+// "&lt;", "&gt;", "&apos;", "&copy;", "&#169;", "&#xA9;") by their characters
+// (UTF-8); any other "&" stays as it is.
+std::string DecodeHtmlEscapes(std::string_view text);
+
+// The text of a clue line split at the separator: its pieces without blanks
+// at either end.
+std::vector<std::string_view> SplitClues(std::string_view text, char separator);
+
+// How a piece of a clue line reads.
+enum class ClueToken { Number, Colour, Bad };
+// A number (digits only, value held at kClueTooBig), a number followed by a
+// colour's letter ("3b"), or anything else.
+ClueToken ReadClueToken(std::string_view piece, int& value);
 
 extern const char* const ColourMessage;
 
