@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "fixture.h"
+#include "mainwindow/about_window.h"
 #include "picture/picture.h"
 
 using namespace plometa;
