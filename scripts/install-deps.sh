@@ -9,6 +9,8 @@ packages=(
     # the XML puzzle reader and the exact solver's conflict-learning stage
     libpugixml-dev libcadical-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's Russian texts for the standard file dialogs
+    qt6-translations-l10n
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils
     # fonts the windows fall back to
