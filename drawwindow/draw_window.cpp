@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -164,11 +165,21 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     PictureChanged();
 }
 
-void DrawWindow::ShowStatus(const QString& text) { status_->setText(text); }
+void DrawWindow::ShowStatus(const QString& text, Tone tone) {
+    status_->setText(text);
+    QPalette palette = this->palette();
+    if (tone == Tone::Good) palette.setColor(QPalette::WindowText, QColor(0x1e, 0x6b, 0x2f));
+    if (tone == Tone::Bad) palette.setColor(QPalette::WindowText, QColor(0xa3, 0x1b, 0x1b));
+    status_->setPalette(palette);
+}
 
 void DrawWindow::PictureChanged() {
     const OverlongLine overlong = FirstOverlongLine(board_->drawing().Clues());
-    ShowStatus(overlong.line != 0 ? OverlongText(overlong) : QString::fromUtf8(HintText));
+    if (overlong.line != 0) {
+        ShowStatus(OverlongText(overlong), Tone::Bad);
+    } else {
+        ShowStatus(QString::fromUtf8(HintText));
+    }
     UpdateButtons();
 }
 
@@ -196,12 +207,12 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
     if (checking_) return;
     const OverlongLine overlong = FirstOverlongLine(clues);
     if (overlong.line != 0) {
-        ShowStatus(OverlongText(overlong));
+        ShowStatus(OverlongText(overlong), Tone::Bad);
         return;
     }
     board_->SetMarks({});
     if (!UsableClues(clues)) {
-        ShowStatus(QString::fromUtf8(NoneText));
+        ShowStatus(QString::fromUtf8(NoneText), Tone::Bad);
         return;
     }
     const std::unique_ptr<PuzzleModel> model = ModelOfClues(clues);
@@ -214,14 +225,14 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
 
     switch (result.answer) {
         case exact::Answer::Unique:
-            ShowStatus(QString::fromUtf8(UniqueText));
+            ShowStatus(QString::fromUtf8(UniqueText), Tone::Good);
             break;
         case exact::Answer::Multiple:
             board_->SetMarks(DifferingCells(board_->drawing(), clues, result));
-            ShowStatus(QString::fromUtf8(MultipleText));
+            ShowStatus(QString::fromUtf8(MultipleText), Tone::Bad);
             break;
         case exact::Answer::None:
-            ShowStatus(QString::fromUtf8(NoneText));
+            ShowStatus(QString::fromUtf8(NoneText), Tone::Bad);
             break;
         case exact::Answer::Stopped:
             ShowStatus(QString::fromUtf8(StoppedText));

@@ -48,7 +48,9 @@ protected:
 private:
     void PictureChanged();
     void UpdateButtons();
-    void ShowStatus(const QString& text);
+    // Answers are coloured: good news green, bad news red, the rest plain.
+    enum class Tone { Plain, Good, Bad };
+    void ShowStatus(const QString& text, Tone tone = Tone::Plain);
     void SetChecking(bool checking);
 
     DrawingBoard* board_;

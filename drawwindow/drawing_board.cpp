@@ -249,7 +249,6 @@ void DrawingBoard::paintEvent(QPaintEvent* event) {
     // The marks: a red frame, and in an empty cell a red square where the
     // other solution fills it.
     if (!marks_.empty()) {
-        painter.setRenderHint(QPainter::Antialiasing);
         QPen pen(MarkColour, std::max(2, cell_ / 10));
         pen.setJoinStyle(Qt::MiterJoin);
         for (const CellPlace& mark : marks_) {
