@@ -98,8 +98,10 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     rowCount_ = SizeField("RowCount", this);
     colCount_ = SizeField("ColCount", this);
     auto* rowLabel = new QLabel(QStringLiteral("Строк:"), this);
+    rowLabel->setObjectName(QStringLiteral("RowCountLabel"));
     rowLabel->setBuddy(rowCount_);
     auto* colLabel = new QLabel(QStringLiteral("Столбцов:"), this);
+    colLabel->setObjectName(QStringLiteral("ColCountLabel"));
     colLabel->setBuddy(colCount_);
     clear_ = Button("ClearButton", "Очистить", this);
 
@@ -229,6 +231,12 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
             break;
         case exact::Answer::Multiple:
             board_->SetMarks(DifferingCells(board_->drawing(), clues, result));
+            if (!board_->Marks().empty()) {  // on a large grid, the first mark into view
+                const QRect first =
+                    board_->CellRect(board_->Marks().front().row, board_->Marks().front().col);
+                scroll_->ensureVisible(first.center().x(), first.center().y(), 3 * first.width(),
+                                       3 * first.height());
+            }
             ShowStatus(QString::fromUtf8(MultipleText), Tone::Bad);
             break;
         case exact::Answer::None:

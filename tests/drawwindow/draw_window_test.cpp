@@ -246,29 +246,38 @@ private slots:
         QCOMPARE(int(board()->Marks().size()), 4);
     }
 
-    // Esc during the check stops it and leaves the window open; "Отмена"
-    // during the check stops it and closes the window.
+    // Esc or "Прервать" during the check stops it and leaves the window
+    // open; "Отмена" during the check stops it and closes the window.
+    void stoppingTheCheck_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Прервать") << "StopButton" << false;
+        QTest::newRow("Отмена") << "CancelButton" << true;
+    }
     void stoppingTheCheck() {
+        QFETCH(QString, way);
+        QFETCH(bool, closes);
         Draw(Unique);
         bool disabledDuringCheck = false;
+        // Runs at the check's first look at the events.
         QTimer::singleShot(0, window.get(), [&] {
             disabledDuringCheck = !button("SolveButton")->isEnabled() &&
-                                  !button("CheckButton")->isEnabled() && button("StopButton")->isEnabled();
-            QTest::keyClick(window.get(), Qt::Key_Escape);
+                                  !button("CheckButton")->isEnabled() && button("StopButton")->isEnabled() &&
+                                  !field("RowCount")->isEnabled();
+            if (way == QStringLiteral("Esc")) {
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(button(qPrintable(way)), Qt::LeftButton);
+            }
         });
         QTest::mouseClick(button("CheckButton"), Qt::LeftButton);
         QVERIFY(disabledDuringCheck);
         QCOMPARE(status(), QStringLiteral("Проверка прервана."));
-        QVERIFY(window->isVisible());
-        QVERIFY(button("SolveButton")->isEnabled());
-        QVERIFY(!button("StopButton")->isEnabled());
-
-        QTimer::singleShot(0, window.get(),
-                           [&] { QTest::mouseClick(button("CancelButton"), Qt::LeftButton); });
-        QTest::mouseClick(button("CheckButton"), Qt::LeftButton);
-        QCOMPARE(status(), QStringLiteral("Проверка прервана."));
-        QVERIFY(!window->isVisible());
-        QCOMPARE(window->result(), int(QDialog::Rejected));
+        QCOMPARE(window->isVisible(), !closes);
+        if (closes) QCOMPARE(window->result(), int(QDialog::Rejected));
+        QCOMPARE(button("SolveButton")->isEnabled(), true);
+        QCOMPARE(button("StopButton")->isEnabled(), false);
         QVERIFY(solved.empty() && saved.empty());
     }
 
