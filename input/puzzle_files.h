@@ -89,6 +89,9 @@ struct ParsedPuzzle {
 };
 ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format);
 
+// The same for a file's text already read (the fuzzers and the tests).
+ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format);
+
 // The model's puzzle as clue lists: zeros inside a list are dropped ("1 0 1"
 // reads "1 1"), an empty line gives an empty list; info is LoadedPuzzleInfo.
 PuzzleClues ModelClues();
