@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "cluewindow/clue_window.h"
+#include "drawwindow/draw_window.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/window_system.h"
@@ -32,6 +33,7 @@ namespace {
 // The names a puzzle typed or drawn in a window shows in the main window
 // until it is saved ("Встроенный" is the built-in one's).
 const QString TypedName = QStringLiteral("Введённый");
+const QString DrawnName = QStringLiteral("Нарисованный");
 
 const QString AllPuzzlesFilter = QStringLiteral("Все кроссворды (*.cwd *.non *.xml *.pbn *.nin)");
 const QString CwdFilter = QStringLiteral("Кроссворды CWD (*.cwd)");
@@ -40,6 +42,7 @@ const QString XmlFilter = QStringLiteral("Кроссворды XML (*.xml *.pbn)
 const QString NinFilter = QStringLiteral("Кроссворды NIN (*.nin)");
 
 QPointer<cluewindow::ClueWindow> clueWindow;
+QPointer<drawwindow::DrawWindow> drawWindow;
 
 // Qt's own Russian texts for its standard dialogs (qt6-translations-l10n),
 // while one is open: the program's own texts are Russian already, and its
@@ -189,8 +192,10 @@ void AddPuzzleCommands(MainWindow& window) {
     edition->addSeparator();
     edition->addAction(newPuzzle);
     edition->addAction(editClues);
+    QAction* draw = NewItem(window, "DrawPuzzle", "Нарисовать кроссворд...", &DrawPuzzle_Click);
+    edition->addAction(draw);
 
-    const std::vector<QAction*> items = {openOther, saveAs, newPuzzle, editClues};
+    const std::vector<QAction*> items = {openOther, saveAs, newPuzzle, editClues, draw};
     QtWindowSystem& ws = window.windowSystem();
     ws.runFactsChanged = [previous = std::move(ws.runFactsChanged), items, &ws] {
         if (previous) previous();
@@ -220,7 +225,17 @@ void NewPuzzle_Click() { OpenClueWindow(std::nullopt); }
 
 void EditClues_Click() { OpenClueWindow(ModelClues()); }
 
+void DrawPuzzle_Click() {
+    if (!CommandAllowed() || drawWindow != nullptr) return;
+    MainWindow* form1 = Form1();
+    drawWindow = new drawwindow::DrawWindow(form1);
+    ConnectCluesWindow(drawWindow.data(), form1, DrawnName);
+    ShowBeside(drawWindow);
+}
+
 cluewindow::ClueWindow* ClueEntryWindow() { return clueWindow.data(); }
+
+QDialog* DrawingWindow() { return drawWindow.data(); }
 
 std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues) {
     const std::optional<SaveChoice> choice = saveDialogHook ? saveDialogHook(parent) : SaveDialog(parent);

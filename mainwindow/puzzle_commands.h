@@ -13,6 +13,7 @@
 
 #include "input/puzzle_files.h"
 
+class QDialog;
 class QWidget;
 
 namespace plometa::cluewindow {
@@ -39,9 +40,12 @@ void OpenOtherFormat_Click();
 void SavePuzzleAs_Click();
 void NewPuzzle_Click();
 void EditClues_Click();
+void DrawPuzzle_Click();
 
 // The clue-entry window while it is open, or nullptr.
 cluewindow::ClueWindow* ClueEntryWindow();
+// The drawing window while it is open, or nullptr.
+QDialog* DrawingWindow();
 
 // Saves clues through the save dialog over parent: the format follows the
 // dialog's filter, the extension is added when the name has none of that

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "drawwindow/draw_window.h"
 #include "fixture.h"
 #include "mainwindow/about_window.h"
 #include "picture/picture.h"
@@ -35,7 +36,7 @@ QStringList Items(QMenu* menu) {
     return items;
 }
 
-const char* const NewItems[] = {"OpenOtherFormat", "SavePuzzleAs", "NewPuzzle", "EditClues"};
+const char* const NewItems[] = {"OpenOtherFormat", "SavePuzzleAs", "NewPuzzle", "EditClues", "DrawPuzzle"};
 
 }  // namespace
 
@@ -63,12 +64,14 @@ private slots:
         dialogs = 0;
         openDialogHook = nullptr;
         saveDialogHook = nullptr;
+        questionHook = [](QWidget*, const QString&) { return true; };  // replace the file
     }
 
     void cleanup() {
         f.reset();
         openDialogHook = nullptr;
         saveDialogHook = nullptr;
+        questionHook = nullptr;
     }
 
     // The new items stand after the specified ones they belong with, which
@@ -77,9 +80,10 @@ private slots:
         QCOMPARE(Items(f->window->findChild<QMenu*>("Proga")),
                  (QStringList{"LoadFileCWD Загрузить файл", "OpenOtherFormat Открыть файл другого формата...",
                               "SavePuzzleAs Сохранить кроссворд как...", "ExitFromProgram Выход"}));
-        QCOMPARE(Items(f->window->findChild<QMenu*>("Edition")),
-                 (QStringList{"ShowLabel Показать подсказку", "-", "NewPuzzle Новый кроссворд...",
-                              "EditClues Изменить цифры кроссворда..."}));
+        QCOMPARE(
+            Items(f->window->findChild<QMenu*>("Edition")),
+            (QStringList{"ShowLabel Показать подсказку", "-", "NewPuzzle Новый кроссворд...",
+                         "EditClues Изменить цифры кроссворда...", "DrawPuzzle Нарисовать кроссворд..."}));
         QCOMPARE(f->item("NewPuzzle")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         for (const char* name : NewItems) QVERIFY(f->item(name)->isEnabled());
     }
@@ -160,6 +164,42 @@ private slots:
         QCOMPARE(ModelClues().colClues, before.colClues);
     }
 
+    // The drawing window opens modal over the main window; its "Решить"
+    // installs through the same step as a load, its "Сохранить как..." saves
+    // through the save dialog over it, and a puzzle solved as it was saved
+    // keeps the file's name.
+    void drawingWindowWired() {
+        const PuzzleClues letter{
+            6, 5, {{3}, {1, 1}, {3}, {1, 1}, {1, 1}, {3}}, {{}, {6}, {1, 1, 1}, {1, 1, 1}, {1, 2}}, {}};
+        PuzzleClues other = letter;
+        other.rowClues[0] = {2};
+        other.colClues[4] = {1, 1};
+        QWidget* parent = nullptr;
+        saveDialogHook = [&](QWidget* p) {
+            parent = p;
+            return std::optional<SaveChoice>({dir.path() + "/drawn", PuzzleFormat::Cwd});
+        };
+        for (const bool saved : {false, true}) {
+            f->item("DrawPuzzle")->trigger();
+            auto* w = qobject_cast<drawwindow::DrawWindow*>(DrawingWindow());
+            QVERIFY(w != nullptr);
+            QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+            const PuzzleClues before = ModelClues();
+            emit w->SaveRequested(letter);
+            QCOMPARE(parent, static_cast<QWidget*>(w));
+            QVERIFY(QFile::exists(dir.path() + "/drawn.cwd"));
+            QCOMPARE(ModelClues(), before);  // saving installs nothing
+            emit w->SolveRequested(saved ? letter : other);
+            QVERIFY(f->messages.empty());
+            QCOMPARE(Model.RowCount, 6);
+            QCOMPARE(ModelClues().rowClues, saved ? letter.rowClues : other.rowClues);
+            QCOMPARE(f->caption("Label2"), saved ? "drawn.cwd" : "Нарисованный");
+            w->accept();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(DrawingWindow() == nullptr);
+        }
+    }
+
     // During a run the items are not offered, and their handlers (a key may
     // still come) do nothing; afterwards they are offered again.
     void notDuringRun() {
@@ -179,11 +219,13 @@ private slots:
             SavePuzzleAs_Click();
             NewPuzzle_Click();
             EditClues_Click();
+            DrawPuzzle_Click();
         });
         f->window->Command1_Click();
         QVERIFY(checked);
         QCOMPARE(dialogs, 0);
         QVERIFY(ClueEntryWindow() == nullptr);
+        QVERIFY(DrawingWindow() == nullptr);
         for (const char* name : NewItems) QVERIFY2(f->item(name)->isEnabled(), name);
     }
 };
