@@ -56,6 +56,11 @@ void ClueField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+void ClueField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit FocusReceived();
+}
+
 void ClueField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     // The menu's "Paste" goes the same way as Ctrl+V.
@@ -81,7 +86,7 @@ void ClueField::PasteClipboard() {
 
 ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormOfClues"));
-    setWindowTitle(QStringLiteral("Цифры кроссворда"));
+    setWindowTitle(QStringLiteral("Новый кроссворд"));
     setSizeGripEnabled(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -189,8 +194,8 @@ QWidget* ClueWindow::BuildList(bool row) {
         connect(field, &ClueField::NextRequested, this, [this, field] { FocusNext(field); });
         connect(field, &ClueField::LinesPasted, this,
                 [this, field](const QStringList& lines) { PasteLines(field, lines); });
-        // The field in view as Tab or Enter reaches it.
-        connect(field, &QLineEdit::cursorPositionChanged, scroll,
+        // The field in view as Tab, Enter or a paste reaches it.
+        connect(field, &ClueField::FocusReceived, scroll,
                 [scroll, field] { scroll->ensureWidgetVisible(field); });
     }
     grid->setRowStretch(MaxSize, 1);
@@ -307,8 +312,10 @@ void ClueWindow::Check() {
             for (const int clue : line.clues) totals[side] += clue;
             if (problem) {
                 const QString name = QStringLiteral("%1 %2").arg(row ? u"строка" : u"столбец").arg(i + 1);
-                if (firstProblem.isEmpty())
-                    firstProblem = name.left(1).toUpper() + name.mid(1) + ": " + line.problem;
+                if (firstProblem.isEmpty()) {
+                    firstProblem = name.left(1).toUpper() + name.mid(1) + ": " +
+                                   line.problem.left(1).toLower() + line.problem.mid(1);
+                }
                 marked.append(name);
             } else if (!line.filled) {
                 ++unfilled;

@@ -39,9 +39,11 @@ public:
 signals:
     void NextRequested();
     void LinesPasted(const QStringList& lines);
+    void FocusReceived();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -55,7 +57,7 @@ public:
     static constexpr int MinSize = 5;
     static constexpr int MaxSize = 100;
 
-    // An empty puzzle of 10 rows and 10 columns.
+    // An empty puzzle of 10 rows and 10 columns, titled "Новый кроссворд".
     explicit ClueWindow(QWidget* parent = nullptr);
 
     // Shows the clues of a puzzle, its title and attribution kept for saving.

@@ -163,7 +163,10 @@ void OpenClueWindow(const std::optional<PuzzleClues>& clues) {
     MainWindow* form1 = Form1();
     if (clueWindow != nullptr) return;  // one at a time (it is modal)
     clueWindow = new cluewindow::ClueWindow(form1);
-    if (clues) clueWindow->SetClues(*clues);
+    if (clues) {
+        clueWindow->SetClues(*clues);
+        clueWindow->setWindowTitle(QStringLiteral("Изменить цифры кроссворда"));
+    }
     ConnectCluesWindow(clueWindow.data(), form1, TypedName);
     ShowBeside(clueWindow);
 }

@@ -185,6 +185,8 @@ private slots:
     void enterAndTabMoveOn() {
         ClueWindow* w = Open(false);
         QVERIFY(w != nullptr);
+        QCOMPARE(w->windowTitle(), "Новый кроссворд");
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
         SetSize(w, 5, 6);
         w->field(true, 1)->setFocus();
         QTest::keyClicks(w->field(true, 1), "1,2");
@@ -275,7 +277,7 @@ private slots:
             QVERIFY(!w->solveButton()->isEnabled());
             QVERIFY(!w->saveButton()->isEnabled());
             QCOMPARE(Text(w, "CheckResult").section(u'\n', 0, 0),
-                     QString(row ? "Строка 1: " : "Столбец 1: ") + reason);
+                     QString(row ? "Строка 1: " : "Столбец 1: ") + reason.left(1).toLower() + reason.mid(1));
         }
     }
 
@@ -326,6 +328,7 @@ private slots:
         const PuzzleClues before = ModelClues();
         ClueWindow* w = Open(true);
         QVERIFY(w != nullptr);
+        QCOMPARE(w->windowTitle(), "Изменить цифры кроссворда");
         QCOMPARE(w->rowCount()->value(), 32);
         QCOMPARE(w->colCount()->value(), 27);
         QCOMPARE(w->field(true, 9)->text(), "0");
