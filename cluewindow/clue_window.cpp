@@ -40,6 +40,18 @@ QStringList PastedLines(QString text) {
 
 }  // namespace
 
+// Newer Qt names the action; here its text tells it (in whatever
+// language Qt speaks, since the same translation made it).
+QAction* PasteAction(const QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 // ---- The field ------------------------------------------------------------
 
 void ClueField::keyPressEvent(QKeyEvent* event) {
@@ -64,7 +76,7 @@ void ClueField::focusInEvent(QFocusEvent* event) {
 void ClueField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     // The menu's "Paste" goes the same way as Ctrl+V.
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteAction(*menu)) {
         QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, &ClueField::PasteClipboard);
     }

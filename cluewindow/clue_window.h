@@ -22,7 +22,9 @@
 
 #include "input/puzzle_files.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 
@@ -49,6 +51,9 @@ protected:
 private:
     void PasteClipboard();
 };
+
+// The "Paste" item of a field's standard context menu, or nullptr.
+QAction* PasteAction(const QMenu& menu);
 
 class ClueWindow : public QDialog {
     Q_OBJECT

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -223,6 +225,23 @@ private slots:
         w->field(true, 1)->end(false);
         Paste(w->field(true, 1), "2");
         QCOMPARE(w->field(true, 1)->text(), "1 2");
+
+        // "Paste" of the field's context menu goes the same way.
+        QGuiApplication::clipboard()->setText("7\n8");
+        ClueField* field = w->field(true, 2);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &menuEvent);
+        QMenu* menu = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(window); m != nullptr && m->isVisible()) menu = m;
+        }
+        QVERIFY(menu != nullptr);
+        QAction* paste = PasteAction(*menu);
+        QVERIFY(paste != nullptr);
+        paste->trigger();
+        menu->close();
+        QCOMPARE(w->field(true, 2)->text(), "7");
+        QCOMPARE(w->field(true, 3)->text(), "8");
     }
 
     // A line that cannot stand is marked, with the reason in its tooltip and
