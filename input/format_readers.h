@@ -28,10 +28,9 @@ int AddClueDigit(int value, char digit);
 // messages about one line of the file.
 std::string AtFileLine(int line);
 
-// How a line of the puzzle is named in messages: "строке 7", "столбцу 3"
-// (dative, after "к"), and "строка 7", "столбец 3".
+// How a line of the puzzle is named in messages after "к": "строке 7",
+// "столбцу 3".
 std::string ToPuzzleLine(bool row, int index);
-std::string PuzzleLineName(bool row, int index);
 
 // Splits text into lines: LF, CR LF and a lone CR each end one; a last line
 // without an end counts; a UTF-8 byte order mark before the first is skipped.

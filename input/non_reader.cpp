@@ -1,7 +1,17 @@
 // The .non format: key lines ("width 10", "title \"...\""), and the "rows"
-// and "columns" sections, a line of comma-separated clues per row or column
-// ("0" or an empty line for an empty one).  Lines with a key it does not
-// know are ignored, as the format asks; a colour anywhere is refused.
+// and "columns" sections, a line of comma-separated clues per row or column.
+// Lines with a key it does not know are ignored, as the format asks; a colour
+// anywhere is refused.
+//
+// Its two descriptions differ on empty lines: the original writes an empty
+// row or column as "0" and ignores blank lines everywhere, the later one lets
+// a blank line stand for an empty row or column.  A section is therefore
+// taken as every line up to the next key line: when its non-blank lines are
+// as many as the puzzle's rows (or columns) they are the clues and blank
+// lines are ignored; otherwise its first lines are, one per row, blank ones
+// empty, and only blank lines may follow them.  Both readings agree on every
+// file that both descriptions allow.  "rows N" and "columns N" are the
+// original's other names of "height N" and "width N".
 
 #include <optional>
 #include <string>
@@ -50,6 +60,12 @@ Failure ReadClueLine(std::string_view text, std::vector<int>& list, int fileLine
     return std::nullopt;
 }
 
+// A line that starts with a letter holds a key, and ends a section.
+bool IsKeyLine(std::string_view line) {
+    line = TrimBlanks(line);
+    return !line.empty() && ((line[0] >= 'a' && line[0] <= 'z') || (line[0] >= 'A' && line[0] <= 'Z'));
+}
+
 struct NonReader {
     std::vector<std::string_view> lines;
     std::size_t at = 0;  // the next line to read
@@ -76,16 +92,39 @@ struct NonReader {
             return AtFileLine(static_cast<int>(at)) + ": раздел " + key + " стоит раньше, чем " +
                    (row ? "height (число строк)." : "width (число столбцов).");
         if (*size < 5 || *size > MaxLines) return BadSizeMessage;
-        lists.emplace(static_cast<std::size_t>(*size));
-        for (int i = 1; i <= *size; ++i) {
-            if (at >= lines.size())
-                return "Ошибка в файле: файл кончился, а цифры к " + ToPuzzleLine(row, i) + " не заданы (" +
-                       (row ? "строк в кроссворде " : "столбцов в кроссворде ") + std::to_string(*size) +
-                       ").";
-            ++at;
-            if (Failure e = ReadClueLine(lines[at - 1], (*lists)[i - 1], static_cast<int>(at), row, i))
+        const std::size_t count = static_cast<std::size_t>(*size);
+
+        std::size_t end = at;
+        std::vector<std::size_t> filled;  // the section's non-blank lines
+        for (; end < lines.size() && !IsKeyLine(lines[end]); ++end)
+            if (!TrimBlanks(lines[end]).empty()) filled.push_back(end);
+        std::vector<std::size_t> chosen = filled;
+        if (filled.size() != count) {
+            const std::string noun = row ? "строк" : "столбцов";
+            const std::string total = " (" + noun + " в кроссворде " + std::to_string(count) + ").";
+            if (end - at < count) {
+                const std::string missing = "цифры к " + ToPuzzleLine(row, static_cast<int>(end - at) + 1);
+                if (end == lines.size())
+                    return "Ошибка в файле: файл кончился, а " + missing + " не заданы" + total;
+                return AtFileLine(static_cast<int>(end) + 1) + ": раздел " + key + " кончился, а " + missing +
+                       " не заданы" + total;
+            }
+            chosen.clear();
+            for (std::size_t i = 0; i < count; ++i) chosen.push_back(at + i);
+            for (std::size_t i = at + count; i < end; ++i)
+                if (!TrimBlanks(lines[i]).empty())
+                    return AtFileLine(static_cast<int>(i) + 1) + ": в разделе " + key +
+                           " строк с цифрами больше, чем " + noun + " в кроссворде (" +
+                           std::to_string(count) + ").";
+        }
+        lists.emplace(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t line = chosen[i];
+            if (Failure e = ReadClueLine(lines[line], (*lists)[i], static_cast<int>(line) + 1, row,
+                                         static_cast<int>(i) + 1))
                 return e;
         }
+        at = end;
         return std::nullopt;
     }
 
@@ -102,9 +141,9 @@ struct NonReader {
             } else if (key == "height") {
                 e = Size(key, rest, height);
             } else if (key == "rows") {
-                e = Section(true);
+                e = rest.empty() ? Section(true) : Size(key, rest, height);
             } else if (key == "columns") {
-                e = Section(false);
+                e = rest.empty() ? Section(false) : Size(key, rest, width);
             } else if (key == "color") {
                 e = ColourMessage;
             } else if (key == "title") {

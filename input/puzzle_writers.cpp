@@ -26,8 +26,8 @@ std::string ClueLine(const std::vector<int>& list, char sep) {
     return line.empty() ? "0" : line;
 }
 
-// A .non string value: quoted, with the quote and the ampersand written as
-// the HTML escapes the format allows, and line ends as spaces.
+// A .non string value: quoted, with the quote, the ampersand and line ends
+// written as the HTML escapes the format allows (a value is one line).
 std::string Quoted(std::string_view value) {
     std::string out = "\"";
     for (const char c : value) {
@@ -35,8 +35,10 @@ std::string Quoted(std::string_view value) {
             out += "&quot;";
         } else if (c == '&') {
             out += "&amp;";
-        } else if (c == '\n' || c == '\r') {
-            out += ' ';
+        } else if (c == '\n') {
+            out += "&#10;";
+        } else if (c == '\r') {
+            out += "&#13;";
         } else {
             out += c;
         }

@@ -17,10 +17,6 @@ std::string ToPuzzleLine(bool row, int index) {
     return (row ? "строке " : "столбцу ") + std::to_string(index);
 }
 
-std::string PuzzleLineName(bool row, int index) {
-    return (row ? "строка " : "столбец ") + std::to_string(index);
-}
-
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark

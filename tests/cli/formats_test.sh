@@ -43,6 +43,14 @@ for args in "" "--trace" "--complete"; do
     done
 done
 
+# The shared .non files against the same puzzles' CWD files.
+for pair in webpbn_529:webpbn00529_swing gnonograms_kde:gnono_kde; do
+    run --trace "$data/puzzles/${pair#*:}.cwd"
+    cp "$work/out" "$work/want"
+    run --trace "$data/formats/${pair%%:*}.non"
+    check "${pair%%:*}.non: the CWD file's output" cmp -s "$work/out" "$work/want"
+done
+
 # Converting: --to-cwd gives the CWD file itself (CR LF); --to-non a .non
 # file with the attribution, which reads back to the same run; from the
 # other formats the same.

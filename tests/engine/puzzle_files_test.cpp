@@ -164,6 +164,9 @@ TEST(PuzzleTextTest, ReadsEveryFeature) {
          "5\r\n\r\ncolumns\r\n3\r\n1,1\r\n0\r\n1,2\r\n"
          "1,2\r\n\r\nrows\r\n1\r\n\r\n2,1\r\n5\r\n1,1",
          rows, cols},
+        {"non: the original's blank lines ignored, its \"rows N\" and \"columns N\"", PuzzleFormat::Non,
+         "columns 5\nrows 5\nmaxrule 2\nrows\n\n1\n0\n\n2,1\n5\n1,1\n\ncolumns\n3\n1,1\n0\n1,2\n\n1,2\n",
+         rows, cols},
         {"non: attribution, escapes, a bare licence", PuzzleFormat::Non,
          Non(rowsNon, colsNon,
              "title \"Q &amp; &quot;A&quot;\"\nby \"Ann\"\ncopyright \"&copy; 2024 &#x410;&#1041;\"\n"
@@ -227,7 +230,13 @@ TEST(PuzzleTextTest, SaysWhatIsWrongAndWhere) {
          "Ошибка в файле: файл кончился, а цифры к столбцу 3 не заданы (столбцов в кроссворде 5)."},
         {"non: a letter", PuzzleFormat::Non, Non("1\n1\n1,x\n1\n1\n", rows5),
          "Ошибка в файле, строка 6 (цифры к строке 3): встречаются не только цифры и запятые."},
-        {"non: a key where a clue line belongs", PuzzleFormat::Non, Non("1\n1\ncolumns\n", rows5),
+        {"non: a section cut short by a key", PuzzleFormat::Non, Non("1\n\n1\n", rows5),
+         "Ошибка в файле, строка 7: раздел rows кончился, а цифры к строке 4 не заданы (строк в кроссворде "
+         "5)."},
+        {"non: more clue lines than columns", PuzzleFormat::Non, Non(rows5, "1\n\n1\n1\n1\n\n1\n1\n"),
+         "Ошибка в файле, строка 16: в разделе columns строк с цифрами больше, чем столбцов в кроссворде "
+         "(5)."},
+        {"non: another character", PuzzleFormat::Non, Non("1\n1\n1;2\n1\n1\n", rows5),
          "Ошибка в файле, строка 6 (цифры к строке 3): встречаются не только цифры и запятые."},
         {"non: two commas", PuzzleFormat::Non, Non(rows5, "1\n1,,1\n1\n1\n1\n"),
          "Ошибка в файле, строка 11 (цифры к столбцу 2): пропущено число между запятыми."},
