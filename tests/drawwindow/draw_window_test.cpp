@@ -154,6 +154,7 @@ private slots:
             Clues(5, 6, {{2, 2}, {1}, {1}, {1}, {1, 1}}, {{2}, {1, 1}, {1}, {1}, {1}, {1, 1}});
         const PuzzleClues got = SavedClues();
         QVERIFY2(got == expected, Describe(got).c_str());
+        QVERIFY(!StageClues(got));     // a puzzle the file readers take
         QVERIFY(window->isVisible());  // saving leaves the window open
         QVERIFY(solved.empty());
     }
@@ -241,6 +242,9 @@ private slots:
         window->CheckClues(Clues(5, 5, {{5}, {5}, {}, {}, {}}, {{2}, {2}, {2}, {2}, {1, 1}}));
         QCOMPARE(status(), QStringLiteral("Решения нет."));
         QVERIFY(board()->Marks().empty());
+        // Totals that differ: refused by the checks of a file, no solution either.
+        window->CheckClues(Clues(5, 5, {{5}, {}, {}, {}, {}}, {{1}, {}, {}, {}, {}}));
+        QCOMPARE(status(), QStringLiteral("Решения нет."));
         // Clues with two solutions but not the drawing's: where the two differ.
         window->CheckClues(Clues(5, 5, {{1}, {1}, {}, {}, {}}, {{1}, {1}, {}, {}, {}}));
         QCOMPARE(int(board()->Marks().size()), 4);
@@ -319,9 +323,11 @@ private slots:
         QVERIFY2(status().startsWith(QStringLiteral("В строке 3 больше 28 цифр")), qPrintable(status()));
         for (const char* name : {"CheckButton", "SolveButton", "SaveButton"})
             QVERIFY2(!button(name)->isEnabled(), name);
-        Stroke(Qt::RightButton, {{3, 1}});
+        QVERIFY(StageClues(board()->drawing().Clues()));  // the file readers refuse it as well
+        Stroke(Qt::RightButton, {{3, 1}});                // 28 blocks: a puzzle again
         for (const char* name : {"CheckButton", "SolveButton", "SaveButton"})
             QVERIFY2(button(name)->isEnabled(), name);
+        QVERIFY(!StageClues(SavedClues()));
     }
 
     // The cells take the room there is, down to a readable size; beyond
