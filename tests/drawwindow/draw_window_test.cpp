@@ -148,6 +148,13 @@ private slots:
         Stroke(Qt::LeftButton, {{2, 1}, {3, 2}, {5, 4}});  // a slope down to the right
         Stroke(Qt::RightButton, {{1, 3}, {1, 4}});         // two cells cleared
         Stroke(Qt::LeftButton, {{5, 6}});                  // one click
+        // Moves without a button paint nothing, also after a press whose
+        // release went elsewhere.
+        Mouse(QEvent::MouseMove, Centre(4, 6), Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, Centre(4, 5), Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, Centre(4, 6), Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseMove, Centre(3, 6), Qt::NoButton, Qt::NoButton);
+        Stroke(Qt::RightButton, {{4, 5}});
         QCOMPARE(QString::fromStdString(Picture()),
                  QStringLiteral("##..##\n#.....\n.#....\n..#...\n...#.#\n"));
         const PuzzleClues expected =
