@@ -4,6 +4,7 @@
 #include "drawwindow/draw_window.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -241,6 +242,42 @@ private slots:
         }
         QVERIFY(button("SolveButton")->isEnabled());
         QVERIFY(solved.empty() && saved.empty());
+    }
+
+    // On the screen: the cells, each line's clues in the places next to the
+    // grid (row clues on the left, column clues on top), and the marks.
+    void whatTheBoardShows() {
+        Draw(TwoSolutions);
+        QTest::mouseClick(button("CheckButton"), Qt::LeftButton);
+        const QImage image = board()->grab().toImage();
+        const int cell = board()->CellSize();
+        // Counts the pixels of a cell-sized place that pass a test.
+        const auto count = [&](const QRect& place, auto test) {
+            int n = 0;
+            for (int y = place.top() + 2; y < place.bottom() - 1; ++y) {
+                for (int x = place.left() + 2; x < place.right() - 1; ++x)
+                    n += test(image.pixelColor(x, y)) ? 1 : 0;
+            }
+            return n;
+        };
+        const auto ink = [](const QColor& c) { return c.lightness() < 110; };
+        const auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+        const auto left = [&](int row, int place) {
+            return board()->CellRect(row, 1).translated(-place * cell, 0);
+        };
+        const auto above = [&](int col, int place) {
+            return board()->CellRect(1, col).translated(0, -place * cell);
+        };
+        QVERIFY(count(board()->CellRect(1, 1), ink) > cell * cell / 2);  // filled
+        QCOMPARE(count(board()->CellRect(2, 2), ink), 0);                // empty
+        QVERIFY(count(left(1, 1), ink) > 0);                             // "5"
+        QCOMPARE(count(left(1, 2), ink), 0);
+        QVERIFY(count(left(3, 1), ink) > 0 && count(left(3, 2), ink) > 0);  // "1 1"
+        QVERIFY(count(above(3, 1), ink) > 0 && count(above(3, 2), ink) > 0);
+        QCOMPARE(count(above(2, 2), ink), 0);  // "1"
+        for (const CellPlace& mark : board()->Marks())
+            QVERIFY(count(board()->CellRect(mark.row, mark.col), red) > 0);
+        QCOMPARE(count(board()->CellRect(1, 3), red), 0);
     }
 
     // Clues no picture has: a column wants two blocks where the rows allow
