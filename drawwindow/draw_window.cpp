@@ -38,13 +38,6 @@ QString OverlongText(const OverlongLine& line) {
         .arg(MaxFileClues);
 }
 
-// The sizes a check's clues must have to make a puzzle at all.
-bool UsableClues(const PuzzleClues& clues) {
-    return clues.rows >= MinSize && clues.rows <= MaxSize && clues.cols >= MinSize && clues.cols <= MaxSize &&
-           clues.rowClues.size() == std::size_t(clues.rows) &&
-           clues.colClues.size() == std::size_t(clues.cols);
-}
-
 // Keeps the window alive while the solver works, and stops it on request.
 // The solver asks at every line it propagates, far more often than needed:
 // events go through at most every EventInterval.
@@ -213,16 +206,19 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
         return;
     }
     board_->SetMarks({});
-    if (!UsableClues(clues)) {
+    // A drawing always passes the checks of a file (sizes 5..100, equal
+    // totals, lines that fit); clues given otherwise that fail them have no
+    // solution either.
+    const StagedModel staged = ModelOfClues(clues);
+    if (!staged.model) {
         ShowStatus(QString::fromUtf8(NoneText), Tone::Bad);
         return;
     }
-    const std::unique_ptr<PuzzleModel> model = ModelOfClues(clues);
     stopRequested_ = false;
     SetChecking(true);
     ShowStatus(QString::fromUtf8(CheckingText));
     CheckWatch watch(stopRequested_);
-    const exact::Result result = exact::Complete(*model, &watch);
+    const exact::Result result = exact::Complete(*staged.model, &watch);
     SetChecking(false);
 
     switch (result.answer) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace plometa::drawwindow {
 
@@ -77,31 +78,20 @@ OverlongLine FirstOverlongLine(const PuzzleClues& clues) {
     return {};
 }
 
-std::unique_ptr<PuzzleModel> ModelOfClues(const PuzzleClues& clues) {
-    auto model = std::make_unique<PuzzleModel>();
-    model->RowCount = static_cast<i16>(clues.rows);
-    model->ColCount = static_cast<i16>(clues.cols);
-    const auto fill = [](ClueTable& table, const std::vector<LineClues>& lists) {
-        for (std::size_t line = 0; line < lists.size() && line < std::size_t(MaxLines); ++line) {
-            const LineClues& list = lists[line];
-            for (std::size_t k = 0; k < list.size() && k < std::size_t(MaxFileClues); ++k)
-                table(int(line) + 1, int(k) + 1) = static_cast<i16>(list[k]);
-        }
-    };
-    fill(model->RowClues, clues.rowClues);
-    fill(model->ColClues, clues.colClues);
-    // As the CWD reader counts it: one past the first slot that is 0 in
-    // every line of both tables.
-    const auto zeroInEveryLine = [&](int k) {
-        for (int line = 1; line <= MaxLines; ++line) {
-            if (model->RowClues(line, k) != 0 || model->ColClues(line, k) != 0) return false;
-        }
-        return true;
-    };
-    int k = 1;
-    while (k < MaxSlots && !zeroInEveryLine(k)) ++k;
-    model->MaxClues = static_cast<i16>(k + 1);
-    return model;
+StagedModel ModelOfClues(const PuzzleClues& clues) {
+    StagedModel staged;
+    if (const std::optional<std::string> failure = StageClues(clues)) {
+        staged.failure = *failure;
+        return staged;
+    }
+    staged.model = std::make_unique<PuzzleModel>();
+    PuzzleModel& model = *staged.model;
+    model.RowCount = Staging.NewRowCount;
+    model.ColCount = Staging.NewColCount;
+    model.MaxClues = Staging.NewMaxClues;
+    model.RowClues = Staging.NewRowClues;
+    model.ColClues = Staging.NewColClues;
+    return staged;
 }
 
 std::vector<CellPlace> DifferingCells(const Drawing& drawing, const PuzzleClues& clues,

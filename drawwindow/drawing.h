@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "exact/exact_solver.h"
@@ -53,12 +54,16 @@ struct OverlongLine {
 };
 OverlongLine FirstOverlongLine(const PuzzleClues& clues);
 
-// The clues as a puzzle model of their own, every cell unknown, built as the
-// CWD reader installs a file with these clues (MaxClues counted the same
-// way).  The model is large: it lives on the heap.  The clues must fit a
-// file: sizes 5..100, lists as many as the lines, none longer than
-// MaxFileClues.
-std::unique_ptr<PuzzleModel> ModelOfClues(const PuzzleClues& clues);
+// The clues as a puzzle model of their own, every cell unknown: staged by
+// StageClues, exactly as a file with these clues is checked and installed,
+// and copied from the staging copy into a model of its own (the program's
+// model is not touched).  The model is large: it lives on the heap.  When the
+// checks fail: their message and no model.
+struct StagedModel {
+    std::unique_ptr<PuzzleModel> model;
+    std::string failure;
+};
+StagedModel ModelOfClues(const PuzzleClues& clues);
 
 // The cells to show after a check that found several solutions: where a
 // solution other than the drawing differs from it.  The drawing is usually

@@ -15,7 +15,9 @@ constexpr int Margin = 6;
 constexpr int MinCell = 16;
 constexpr int MaxCell = 40;
 
-const QColor PaperColour(0xf4, 0xf1, 0xe8);  // behind the clues
+const QColor PaperColour(0xf4, 0xf1, 0xe8);       // behind the clues
+const QColor HoverPaperColour(0xe6, 0xe0, 0xcc);  // behind the clues of the line under the mouse
+const QColor EmptyLineColour(0xa8, 0xa4, 0x9a);   // the 0 of a line without blocks
 const QColor CellColour(Qt::white);
 const QColor InkColour(0x26, 0x2b, 0x33);  // filled cells and clue numbers
 const QColor ThinLineColour(0xc9, 0xc6, 0xbe);
@@ -38,6 +40,7 @@ DrawingBoard::DrawingBoard(QWidget* parent) : QWidget(parent), drawing_(15, 15) 
     setObjectName(QStringLiteral("Board"));
     setContextMenuPolicy(Qt::PreventContextMenu);  // the right button clears cells
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // for the lit clues of the line under the mouse
     Relayout();
 }
 
@@ -155,14 +158,34 @@ void DrawingBoard::mousePressEvent(QMouseEvent* event) {
 }
 
 void DrawingBoard::mouseMoveEvent(QMouseEvent* event) {
-    if (!stroking_) return;
     const CellPlace cell = CellAt(event->position().toPoint());
+    if (!(cell == hover_)) {
+        hover_ = cell;
+        update();
+    }
+    if (!stroking_) return;
+    if (!(event->buttons() & (strokeFills_ ? Qt::LeftButton : Qt::RightButton))) {
+        // The release went elsewhere (a window that took the mouse): the
+        // stroke ended there, and a move without the button paints nothing.
+        EndStroke();
+        return;
+    }
     if (cell.row != 0 && !(cell == last_)) PaintTo(cell);
+}
+
+void DrawingBoard::leaveEvent(QEvent* event) {
+    hover_ = {};
+    update();
+    QWidget::leaveEvent(event);
 }
 
 void DrawingBoard::mouseReleaseEvent(QMouseEvent* event) {
     if (!stroking_) return;
     if (event->button() != (strokeFills_ ? Qt::LeftButton : Qt::RightButton)) return;
+    EndStroke();
+}
+
+void DrawingBoard::EndStroke() {
     stroking_ = false;
     // The clue places are kept during a stroke, so that the cells do not move
     // under the mouse; now they may grow (or shrink) to the clues.
@@ -174,30 +197,29 @@ void DrawingBoard::DrawClues(QPainter& painter, const QRect& exposed) const {
     normal.setPixelSize(std::max(8, cell_ * 11 / 20));
     QFont narrow = normal;  // three digits in one place
     narrow.setPixelSize(std::max(7, cell_ * 2 / 5));
-    const auto drawNumber = [&](const QRect& place, int number, bool overlong) {
+    const auto drawNumber = [&](const QRect& place, int number, const QColor& colour) {
         if (!place.intersects(exposed)) return;
         painter.setFont(number >= 100 ? narrow : normal);
-        painter.setPen(overlong ? OverlongColour : InkColour);
+        painter.setPen(colour);
         painter.drawText(place, Qt::AlignCenter, QString::number(number));
     };
-    for (int r = 1; r <= drawing_.Rows(); ++r) {
-        const LineClues& clues = rowClues_[std::size_t(r - 1)];
-        const bool overlong = clues.size() > std::size_t(MaxFileClues);
-        const QRect cell = CellRect(r, 1);
-        for (std::size_t k = 0; k < clues.size(); ++k) {
-            const int place = int(clues.size() - k);  // places left of the grid, from the grid outwards
-            drawNumber(cell.translated(-place * cell_, 0), clues[k], overlong);
+    // A line's numbers end next to the grid; a line without blocks shows a
+    // faint 0, as its clue list is written in a file.
+    const auto drawLine = [&](const LineClues& clues, const QRect& firstCell, QPoint step) {
+        if (clues.empty()) {
+            drawNumber(firstCell.translated(-step), 0, EmptyLineColour);
+            return;
         }
-    }
-    for (int c = 1; c <= drawing_.Cols(); ++c) {
-        const LineClues& clues = colClues_[std::size_t(c - 1)];
-        const bool overlong = clues.size() > std::size_t(MaxFileClues);
-        const QRect cell = CellRect(1, c);
+        const QColor& colour = clues.size() > std::size_t(MaxFileClues) ? OverlongColour : InkColour;
         for (std::size_t k = 0; k < clues.size(); ++k) {
-            const int place = int(clues.size() - k);
-            drawNumber(cell.translated(0, -place * cell_), clues[k], overlong);
+            const int place = int(clues.size() - k);  // places from the grid outwards
+            drawNumber(firstCell.translated(-place * step), clues[k], colour);
         }
-    }
+    };
+    for (int r = 1; r <= drawing_.Rows(); ++r)
+        drawLine(rowClues_[std::size_t(r - 1)], CellRect(r, 1), {cell_, 0});
+    for (int c = 1; c <= drawing_.Cols(); ++c)
+        drawLine(colClues_[std::size_t(c - 1)], CellRect(1, c), {0, cell_});
 }
 
 void DrawingBoard::paintEvent(QPaintEvent* event) {
@@ -213,6 +235,13 @@ void DrawingBoard::paintEvent(QPaintEvent* event) {
     // The clue bands, on paper a shade darker than the grid.
     painter.fillRect(QRect(QPoint(left, grid.top()), QPoint(grid.left() - 1, grid.bottom())), PaperColour);
     painter.fillRect(QRect(QPoint(grid.left(), top), QPoint(grid.right(), grid.top() - 1)), PaperColour);
+    if (hover_.row != 0 && hover_.row <= rows && hover_.col <= cols) {
+        const QRect cell = CellRect(hover_.row, hover_.col);
+        painter.fillRect(QRect(QPoint(left, cell.top()), QPoint(grid.left() - 1, cell.bottom())),
+                         HoverPaperColour);
+        painter.fillRect(QRect(QPoint(cell.left(), top), QPoint(cell.right(), grid.top() - 1)),
+                         HoverPaperColour);
+    }
     painter.fillRect(grid, CellColour);
 
     // Only the cells in the exposed part are painted.

@@ -43,9 +43,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Relayout();
+    void EndStroke();
     void Changed();
     // The cell under a point, or (0, 0) outside the grid.
     CellPlace CellAt(QPoint point) const;
@@ -67,6 +69,7 @@ private:
     bool strokeFills_ = true;
     bool strokeChanged_ = false;
     CellPlace last_{};
+    CellPlace hover_{};  // the cell under the mouse: its row's and column's clues are lit
 };
 
 }  // namespace plometa::drawwindow

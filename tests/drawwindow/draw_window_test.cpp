@@ -4,6 +4,7 @@
 #include "drawwindow/draw_window.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -148,12 +149,20 @@ private slots:
         Stroke(Qt::LeftButton, {{2, 1}, {3, 2}, {5, 4}});  // a slope down to the right
         Stroke(Qt::RightButton, {{1, 3}, {1, 4}});         // two cells cleared
         Stroke(Qt::LeftButton, {{5, 6}});                  // one click
+        // Moves without a button paint nothing, also after a press whose
+        // release went elsewhere.
+        Mouse(QEvent::MouseMove, Centre(4, 6), Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, Centre(4, 5), Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, Centre(4, 6), Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseMove, Centre(3, 6), Qt::NoButton, Qt::NoButton);
+        Stroke(Qt::RightButton, {{4, 5}});
         QCOMPARE(QString::fromStdString(Picture()),
                  QStringLiteral("##..##\n#.....\n.#....\n..#...\n...#.#\n"));
         const PuzzleClues expected =
             Clues(5, 6, {{2, 2}, {1}, {1}, {1}, {1, 1}}, {{2}, {1, 1}, {1}, {1}, {1}, {1, 1}});
         const PuzzleClues got = SavedClues();
         QVERIFY2(got == expected, Describe(got).c_str());
+        QVERIFY(!StageClues(got));     // a puzzle the file readers take
         QVERIFY(window->isVisible());  // saving leaves the window open
         QVERIFY(solved.empty());
     }
@@ -235,12 +244,51 @@ private slots:
         QVERIFY(solved.empty() && saved.empty());
     }
 
+    // On the screen: the cells, each line's clues in the places next to the
+    // grid (row clues on the left, column clues on top), and the marks.
+    void whatTheBoardShows() {
+        Draw(TwoSolutions);
+        QTest::mouseClick(button("CheckButton"), Qt::LeftButton);
+        const QImage image = board()->grab().toImage();
+        const int cell = board()->CellSize();
+        // Counts the pixels of a cell-sized place that pass a test.
+        const auto count = [&](const QRect& place, auto test) {
+            int n = 0;
+            for (int y = place.top() + 2; y < place.bottom() - 1; ++y) {
+                for (int x = place.left() + 2; x < place.right() - 1; ++x)
+                    n += test(image.pixelColor(x, y)) ? 1 : 0;
+            }
+            return n;
+        };
+        const auto ink = [](const QColor& c) { return c.lightness() < 110; };
+        const auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 90 && c.blue() < 90; };
+        const auto left = [&](int row, int place) {
+            return board()->CellRect(row, 1).translated(-place * cell, 0);
+        };
+        const auto above = [&](int col, int place) {
+            return board()->CellRect(1, col).translated(0, -place * cell);
+        };
+        QVERIFY(count(board()->CellRect(1, 1), ink) > cell * cell / 2);  // filled
+        QCOMPARE(count(board()->CellRect(2, 2), ink), 0);                // empty
+        QVERIFY(count(left(1, 1), ink) > 0);                             // "5"
+        QCOMPARE(count(left(1, 2), ink), 0);
+        QVERIFY(count(left(3, 1), ink) > 0 && count(left(3, 2), ink) > 0);  // "1 1"
+        QVERIFY(count(above(3, 1), ink) > 0 && count(above(3, 2), ink) > 0);
+        QCOMPARE(count(above(2, 2), ink), 0);  // "1"
+        for (const CellPlace& mark : board()->Marks())
+            QVERIFY(count(board()->CellRect(mark.row, mark.col), red) > 0);
+        QCOMPARE(count(board()->CellRect(1, 3), red), 0);
+    }
+
     // Clues no picture has: a column wants two blocks where the rows allow
     // one (the totals agree).
     void theCheckOfCluesWithoutSolution() {
         window->CheckClues(Clues(5, 5, {{5}, {5}, {}, {}, {}}, {{2}, {2}, {2}, {2}, {1, 1}}));
         QCOMPARE(status(), QStringLiteral("Решения нет."));
         QVERIFY(board()->Marks().empty());
+        // Totals that differ: refused by the checks of a file, no solution either.
+        window->CheckClues(Clues(5, 5, {{5}, {}, {}, {}, {}}, {{1}, {}, {}, {}, {}}));
+        QCOMPARE(status(), QStringLiteral("Решения нет."));
         // Clues with two solutions but not the drawing's: where the two differ.
         window->CheckClues(Clues(5, 5, {{1}, {1}, {}, {}, {}}, {{1}, {1}, {}, {}, {}}));
         QCOMPARE(int(board()->Marks().size()), 4);
@@ -319,9 +367,11 @@ private slots:
         QVERIFY2(status().startsWith(QStringLiteral("В строке 3 больше 28 цифр")), qPrintable(status()));
         for (const char* name : {"CheckButton", "SolveButton", "SaveButton"})
             QVERIFY2(!button(name)->isEnabled(), name);
-        Stroke(Qt::RightButton, {{3, 1}});
+        QVERIFY(StageClues(board()->drawing().Clues()));  // the file readers refuse it as well
+        Stroke(Qt::RightButton, {{3, 1}});                // 28 blocks: a puzzle again
         for (const char* name : {"CheckButton", "SolveButton", "SaveButton"})
             QVERIFY2(button(name)->isEnabled(), name);
+        QVERIFY(!StageClues(SavedClues()));
     }
 
     // The cells take the room there is, down to a readable size; beyond
