@@ -1,11 +1,15 @@
-// plometa-solve: the headless solver.  Loads the built-in puzzle or a CWD
-// file, runs the same engine as the windowed program, and prints what the
-// run did: its outcome, the passes, the progress checks, every message box
-// the windows would have shown, and the grid.
+// plometa-solve: the headless solver.  Loads the built-in puzzle or a
+// puzzle file (CWD, .non, XML, .nin), runs the same engine as the windowed
+// program, and prints what the run did: its outcome, the passes, the progress
+// checks, every message box the windows would have shown, and the grid.
 //
 //   plometa-solve [--initial-rules | --complete] [--trace] [FILE]
 //   plometa-solve --explain [FILE]
 //   plometa-solve --grade [FILE]
+//   plometa-solve --to-cwd | --to-non [FILE]
+//
+// --to-cwd and --to-non print the puzzle in that format instead of solving
+// it: exit status 0, or 2 with the reader's message on standard error.
 //
 // Exit status: 0 solved; 1 any other ending (and --initial-rules); 2 a read
 // error or unusable arguments.  Ctrl+C (or SIGTERM) ends the command at once
@@ -39,6 +43,7 @@
 #include "exact/explain.h"
 #include "input/builtin_puzzle.h"
 #include "input/cwd_reader.h"
+#include "input/puzzle_files.h"
 #include "model/memory_window_system.h"
 #include "model/model.h"
 #include "solver/solver.h"
@@ -97,7 +102,11 @@ public:
     std::vector<std::string> lines;
 };
 
+// What --to-cwd and --to-non ask for.
+enum class Conversion { None, Cwd, Non };
+
 struct Options {
+    Conversion conversion = Conversion::None;
     bool initialRules = false;
     bool trace = false;
     bool complete = false;
@@ -108,7 +117,8 @@ struct Options {
 
 constexpr const char* Usage =
     "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n"
-    "       plometa-solve --explain | --grade [FILE]\n";
+    "       plometa-solve --explain | --grade [FILE]\n"
+    "       plometa-solve --to-cwd | --to-non [FILE]\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     Options options;
@@ -127,6 +137,12 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
             options.explain = true;
         } else if (!optionsEnded && arg == "--grade") {
             options.grade = true;
+        } else if (!optionsEnded && (arg == "--to-cwd" || arg == "--to-non")) {
+            if (options.conversion != Conversion::None) {
+                std::fprintf(stderr, "plometa-solve: only one of --to-cwd and --to-non may be given\n");
+                return std::nullopt;
+            }
+            options.conversion = arg == "--to-cwd" ? Conversion::Cwd : Conversion::Non;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -138,6 +154,11 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
         } else {
             options.file = std::string(arg);
         }
+    }
+    if (options.conversion != Conversion::None &&
+        (options.initialRules || options.trace || options.complete || options.explain || options.grade)) {
+        std::fprintf(stderr, "plometa-solve: --to-cwd and --to-non take no other option\n");
+        return std::nullopt;
     }
     if (options.initialRules && options.complete) {
         std::fprintf(stderr,
@@ -207,6 +228,25 @@ int PrintGrade() {
     return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
 }
 
+// --to-cwd, --to-non: the puzzle printed in the other format.
+int Convert(const Options& options, const MemoryWindowSystem& ws) {
+    if (options.file) {
+        if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp)) {
+            for (const auto& m : ws.messages) std::fprintf(stderr, "plometa-solve: %s\n", m.text.c_str());
+            return 2;
+        }
+    } else {
+        LoadBuiltInPuzzle();
+    }
+    const PuzzleClues clues = ModelClues();
+    const std::string text = options.conversion == Conversion::Cwd ? WriteCwd(clues) : WriteNon(clues);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "plometa-solve: the puzzle could not be written\n");
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -227,8 +267,13 @@ int main(int argc, char** argv) {
     // As at the windowed program's start: no run active.
     Model.StopRequested = True;
     Model.IdlePasses = 0;
+    if (options->conversion != Conversion::None) {
+        const int status = Convert(*options, ws);
+        InstallWindowSystem(nullptr);
+        return status;
+    }
     if (options->file) {
-        if (!ReadCwdFile(*options->file, ReaderWording::StartUp)) {
+        if (!ReadPuzzleFile(*options->file, ReaderWording::StartUp)) {
             std::printf("read-error\npasses 0\ncalls 0\n");
             PrintMessages(ws);
             return 2;

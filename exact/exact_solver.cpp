@@ -384,6 +384,11 @@ Result Solver::Run() {
                     for (int c = 0; c < cols_; ++c) result.solution(c + 1, r + 1) = cells_[Index(c, r)];
                 }
             } else {
+                // The second solution is kept too, so that a caller can show
+                // where the two differ (the drawing window does).
+                for (int r = 0; r < rows_; ++r) {
+                    for (int c = 0; c < cols_; ++c) result.second(c + 1, r + 1) = cells_[Index(c, r)];
+                }
                 result.answer = Answer::Multiple;
                 break;
             }
@@ -417,6 +422,7 @@ Result Solver::Run() {
     }
     result.guesses = guesses_;
     if (result.answer != Answer::Unique && result.answer != Answer::Multiple) result.solution = {};
+    if (result.answer != Answer::Multiple) result.second = {};
     return result;
 }
 

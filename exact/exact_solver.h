@@ -51,6 +51,7 @@ struct Result {
     // With Unique and Multiple: the solution found first, Filled or Crossed
     // in every cell of the puzzle, addressed (column, row) like Cells.
     GridTable solution{};
+    GridTable second{};  // with Multiple: a second solution, differing from solution somewhere
 };
 
 // Solves the model's puzzle starting from its Cells: unknown cells are open,

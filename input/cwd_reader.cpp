@@ -1,16 +1,13 @@
 #include "input/cwd_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "input/file_access.h"
+#include "input/staging_checks.h"
 #include "model/window_system.h"
 
 namespace plometa {
@@ -21,9 +18,6 @@ namespace {
 
 constexpr const char* kTitle = "Ошибка";
 constexpr const char* kNotOnlyDigits = "Ошибка в файле. Встречаются не только цифры.";
-constexpr const char* kBadSize = "Слишком большой или слишком маленький кроссворд, выберите другой файл";
-constexpr const char* kSumStart =
-    "Ошибка в файле, сумма цифр по строкам не совпадает с суммой цифр по столбцам. По строкам - ";
 constexpr const char* kRowFitStart = "Ошибка в файле в строке 1, либо в строке ";
 constexpr const char* kColFitStart = "Ошибка в файле в строке 2, либо в строке ";
 
@@ -51,30 +45,6 @@ constexpr int kTooBig = kMaxNumber + 1;
 // buffering an unbounded line.  The separator line is skipped whatever its
 // length, since its content is never looked at.
 constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens a puzzle file for reading, or gives nothing.  Only a regular file is
-// a puzzle file: a FIFO, a device or a folder is refused.  The open itself
-// does not wait (a FIFO without a writer would block it for ever); once the
-// file is known to be regular, reads block as usual.
-FileHandle OpenRegularFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    FileHandle file(::fdopen(fd, "rb"));
-    if (!file) ::close(fd);
-    return file;
-}
 
 enum class LineRead { Ok, End, TooLong };
 
@@ -171,16 +141,6 @@ bool ZeroInEveryLine(int k) {
     return true;
 }
 
-// Whether a line's clues, one empty cell between neighbours, fit its length.
-// The sum runs over every visited slot; the count stops at the first 0.
-bool ClueLineFits(const ClueTable& clues, int line, int maxClues, int length) {
-    int sum = 0;
-    for (int k = 1; k <= maxClues; ++k) sum += clues(line, k);
-    int n = 1;
-    while (n < maxClues && clues(line, n) != 0) ++n;
-    return (length - sum) - (n - 2) >= 0;
-}
-
 // Reads and checks the file into the staging state.  The file is closed on
 // every way out.  Returns the failure's text, or nothing when every check has
 // passed and the puzzle may be installed.
@@ -196,7 +156,7 @@ Failure ReadIntoStaging(const std::string& path, ReaderWording wording) {
     if (Failure e = ReadHeaderLine(f, s.NewRowCount, catchAll)) return e;
     if (Failure e = ReadHeaderLine(f, s.NewColCount, catchAll)) return e;
     if (s.NewRowCount > MaxLines || s.NewColCount > MaxLines || s.NewRowCount < 5 || s.NewColCount < 5)
-        return kBadSize;
+        return BadSizeMessage;
 
     s.NewRowClues = ClueTable{};
     s.NewColClues = ClueTable{};
@@ -222,16 +182,9 @@ Failure ReadIntoStaging(const std::string& path, ReaderWording wording) {
     const int rowTotal = ClueTableTotal(s.NewRowClues);
     const int colTotal = ClueTableTotal(s.NewColClues);
 
-    int k = 1;
-    while (k < MaxSlots && !ZeroInEveryLine(k)) ++k;
-    s.NewMaxClues = static_cast<i16>(k + 1);
+    s.NewMaxClues = StagedMaxClues();
 
-    if (rowTotal != colTotal) {
-        std::string text = kSumStart + std::to_string(rowTotal);
-        text += wording == ReaderWording::OpenFile ? ". По столбцам - " : " По столбцам - ";
-        text += std::to_string(colTotal) + ". Выберите другой файл.";
-        return text;
-    }
+    if (rowTotal != colTotal) return SumMessage(rowTotal, colTotal, wording);
 
     for (int i = 1; i <= s.NewRowCount; ++i)
         if (!ClueLineFits(s.NewRowClues, i, s.NewMaxClues, s.NewColCount))
@@ -244,6 +197,31 @@ Failure ReadIntoStaging(const std::string& path, ReaderWording wording) {
 }
 
 }  // namespace
+
+const char* const BadSizeMessage = "Слишком большой или слишком маленький кроссворд, выберите другой файл";
+
+std::string SumMessage(int rowTotal, int colTotal, ReaderWording wording) {
+    std::string text =
+        "Ошибка в файле, сумма цифр по строкам не совпадает с суммой цифр по столбцам. По строкам - " +
+        std::to_string(rowTotal);
+    text += wording == ReaderWording::OpenFile ? ". По столбцам - " : " По столбцам - ";
+    text += std::to_string(colTotal) + ". Выберите другой файл.";
+    return text;
+}
+
+i16 StagedMaxClues() {
+    int k = 1;
+    while (k < MaxSlots && !ZeroInEveryLine(k)) ++k;
+    return static_cast<i16>(k + 1);
+}
+
+bool ClueLineFits(const ClueTable& clues, int line, int maxClues, int length) {
+    int sum = 0;
+    for (int k = 1; k <= maxClues; ++k) sum += clues(line, k);
+    int n = 1;
+    while (n < maxClues && clues(line, n) != 0) ++n;
+    return (length - sum) - (n - 2) >= 0;
+}
 
 const char* CatchAllMessage(ReaderWording wording) {
     if (wording == ReaderWording::StartUp)

@@ -63,9 +63,10 @@ extern PuzzleInfo LoadedPuzzleInfo;
 // numbers a line, numbers up to 32767, equal totals of rows and columns,
 // every line's clues fitting its length) and, when every check passes, fills
 // the staging copy (Staging) as the CWD reader would for the same puzzle
-// written as a CWD file.  On failure: the Russian message naming what is
-// wrong and where, and the staging copy may hold anything; the model is
-// never touched.
+// written as a CWD file (a 0 in a list is left out, a negative number
+// refused).  On failure: the Russian message naming what is wrong and where
+// (the CWD reader's texts for sizes and totals), and the staging copy may hold
+// anything; the model is never touched.
 std::optional<std::string> StageClues(const PuzzleClues& clues);
 
 // StageClues and, when it passes, InstallPuzzle and LoadedPuzzleInfo =
@@ -81,13 +82,16 @@ std::optional<std::string> InstallClues(const PuzzleClues& clues);
 bool ReadPuzzleFile(const std::string& path, ReaderWording wording);
 
 // Parses a file of a format other than CWD into clue lists, without
-// installing anything.  On failure: the message.  (ReadPuzzleFile uses it;
-// the command line's converters and the tests use it directly.)
+// installing anything.  On failure: the message (a file that cannot be read,
+// one over 4 MB, or what its reader found wrong).  ReadPuzzleFile uses it.
 struct ParsedPuzzle {
     std::optional<PuzzleClues> clues;
     std::string failure;  // when clues is empty
 };
 ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format);
+
+// The same for a file's text already read (the fuzzers and the tests).
+ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format);
 
 // The model's puzzle as clue lists: zeros inside a list are dropped ("1 0 1"
 // reads "1 1"), an empty line gives an empty list; info is LoadedPuzzleInfo.

@@ -2,8 +2,10 @@
 // shown alone, and what it reports decides what is shown afterwards.
 #include <QPointer>
 
+#include "input/puzzle_files.h"
 #include "mainwindow/about_window.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/model.h"
 #include "openfile/open_file_window.h"
@@ -16,28 +18,6 @@ namespace {
 // The open-file window: built on its first opening and again after it was
 // closed from its title bar (it is deleted then); otherwise only hidden.
 QPointer<openfile::OpenFileWindow> form4;
-
-// A puzzle was loaded: the run state and the statistics start afresh, and
-// the main window comes back alone.
-void Form4_Loaded(MainWindow& form1, const QString& name, const QString& path) {
-    WindowSystem& ui = form1.windowSystem();
-    Model.StopRequested = True;
-    Model.PassCount = 0;
-    for (const Label label : {Label::Label4, Label::Label6, Label::Label12, Label::Label8}) {
-        ui.SetCaption(label, "?");
-    }
-    ui.SetCaption(Label::Label10, "Нет");
-    for (const Label label : {Label::Label14, Label::Label16, Label::Label18}) ui.SetCaption(label, "?");
-    ui.SetCaption(Label::Label20, "Нет");
-    Model.IdlePasses = 0;
-    picture::HideHintLabel(false);  // unchecks ShowLabel
-    ui.SetChecked(MenuItem::DrawKresty, true);
-    ui.SetChecked(MenuItem::DrawGrid, true);
-    form1.SetPuzzleName(name, path);
-    form1.show();
-    ui.SetChecked(MenuItem::ShowWindowOfPicture, false);
-    ui.SetChecked(MenuItem::ShowSmallHelp, false);
-}
 
 // Closed without loading: everything shown before comes back.
 void Form4_Cancelled(MainWindow& form1) {
@@ -54,9 +34,11 @@ void LoadFileCWD_Click() {
     if (form1 == nullptr) return;
     if (form4 == nullptr) {
         form4 = new openfile::OpenFileWindow(form1);
-        QObject::connect(
-            form4, &openfile::OpenFileWindow::Loaded, form1,
-            [form1](const QString& name, const QString& path) { Form4_Loaded(*form1, name, path); });
+        QObject::connect(form4, &openfile::OpenFileWindow::Loaded, form1,
+                         [form1](const QString& name, const QString& path) {
+                             LoadedPuzzleInfo = {};  // a CWD file carries no title
+                             PuzzleInstalled(*form1, name, path);
+                         });
         QObject::connect(form4, &openfile::OpenFileWindow::Cancelled, form1,
                          [form1] { Form4_Cancelled(*form1); });
     }

@@ -24,6 +24,7 @@
 #include "mainwindow/about_window.h"
 #include "mainwindow/complete_command.h"
 #include "mainwindow/program_icon.h"
+#include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/model.h"
 #include "picture/picture.h"
@@ -194,6 +195,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     windowSystem_ = std::make_unique<QtWindowSystem>(this, labels_, items_);
     InstallWindowSystem(windowSystem_.get());
     AddCompleteCommand(*this);
+    AddPuzzleCommands(*this);  // after the command above: both follow the run facts
 
     form3_ =
         std::make_unique<AboutWindow>([this] { windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false); });

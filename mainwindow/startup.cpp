@@ -7,6 +7,7 @@
 
 #include "input/builtin_puzzle.h"
 #include "input/cwd_reader.h"
+#include "input/puzzle_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/model.h"
@@ -21,6 +22,11 @@ namespace {
 // character that may not stand just before the extension and after whose
 // last occurrence the puzzle's name begins.
 const char32_t Separator = QDir::separator().unicode();
+
+// The extensions of the files the program opens: its own CWD, and the
+// formats of other programs, each read by its own reader.
+const QStringList PuzzleExtensions = {QStringLiteral(".cwd"), QStringLiteral(".non"), QStringLiteral(".nin"),
+                                      QStringLiteral(".xml"), QStringLiteral(".pbn")};
 
 // A byte of the argument that is not part of a valid UTF-8 character (the
 // local encoding) counts as one character of its own, kept as U+DC80..U+DCFF
@@ -133,11 +139,12 @@ bool LoadFromArgumentText(MainWindow& form1, std::string_view argumentText) {
         const std::u32string path = text.front() == U'"' ? text.substr(1, text.size() - 2) : text;
         if (path.size() < 5) return fail();
 
-        // The name must end in ".cwd" in any letter case, with a name before it.
-        const QString extension = Shown(path.substr(path.size() - 4));
-        if (path[path.size() - 5] == Separator || extension.toLower() != QLatin1String(".cwd")) return fail();
+        // The name must end in ".cwd" (or the extension of another format the
+        // program reads) in any letter case, with a name before it.
+        const QString extension = Shown(path.substr(path.size() - 4)).toLower();
+        if (path[path.size() - 5] == Separator || !PuzzleExtensions.contains(extension)) return fail();
 
-        if (!ReadCwdFile(EncodeArgument(path), ReaderWording::StartUp)) {
+        if (!ReadPuzzleFile(EncodeArgument(path), ReaderWording::StartUp)) {
             return false;  // the reader has shown its message
         }
 

@@ -37,8 +37,12 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
         *) echo "MISSING dependency: $lib"; failed=1 ;;
     esac
 done
-grep -q '^MimeType=.*text/x-plometa-cwd' "$root/usr/share/applications/plometa.desktop" \
-    || { echo "MISSING: the .desktop file does not claim the CWD type"; failed=1; }
+for type in cwd non nin; do
+    grep -q "^MimeType=.*text/x-plometa-$type;" "$root/usr/share/applications/plometa.desktop" \
+        || { echo "MISSING: the .desktop file does not claim the $type type"; failed=1; }
+    grep -q "<mime-type type=\"text/x-plometa-$type\">" "$root/usr/share/mime/packages/plometa.xml" \
+        || { echo "MISSING: the file type text/x-plometa-$type"; failed=1; }
+done
 
 # The unpacked command-line solver runs.
 if "$root/usr/bin/plometa-solve" >/dev/null; then echo "ok: packaged plometa-solve solves the built-in puzzle"

@@ -11,6 +11,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the X protocol's headers: the main window hears when X destroys it
     libxcb1-dev
+    # Qt's Russian texts for the standard file dialogs
+    qt6-translations-l10n
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils
     # fonts the windows fall back to

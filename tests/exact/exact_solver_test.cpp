@@ -161,6 +161,12 @@ TEST_F(ExactSolverTest, SmallPuzzlesWithKnownAnswers) {
         SetGrid(c.given);
         const exact::Result result = exact::Complete(Model, nullptr);
         EXPECT_EQ(result.answer, c.answer) << c.name;
+        if (c.answer == Answer::Multiple) {  // two different solutions
+            EXPECT_TRUE(SatisfiesClues(result.second)) << c.name;
+            EXPECT_NE(SolutionText(result.second), SolutionText(result.solution)) << c.name;
+        } else {
+            EXPECT_EQ(SolutionText(result.second), SolutionText(GridTable{})) << c.name;
+        }
         if (c.answer == Answer::Unique || c.answer == Answer::Multiple) {
             EXPECT_TRUE(SatisfiesClues(result.solution)) << c.name;
         } else {

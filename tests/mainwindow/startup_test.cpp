@@ -72,6 +72,11 @@ private slots:
         // Row clues sum to 5, column clues to 4.
         WriteFile(dir.path() + "/sums.cwd",
                   "5\r\n5\r\n1\r\n1\r\n1\r\n1\r\n1\r\n\r\n1\r\n1\r\n1\r\n1\r\n0\r\n");
+        // The letter as the other formats write it.
+        WriteFile(dir.path() + "/letter.NON",
+                  "title \"Буква В\"\nwidth 5\nheight 6\n\nrows\n3\n1,1\n3\n1,1\n1,1\n3\n\n"
+                  "columns\n0\n6\n1,1,1\n1,1,1\n1,2\n");
+        WriteFile(dir.path() + "/letter.nin", "5 6\n3\n1 1\n3\n1 1\n1 1\n3\n0\n6\n1 1 1\n1 1 1\n1 2\n");
         fifo.emplace(QFile::encodeName(dir.path() + "/pipe.cwd").toStdString());
         QVERIFY(fifo->made());
     }
@@ -103,6 +108,10 @@ private slots:
             << QStringList{d + '/' + name32} << "" << name32 << false << d + '/' + name32 << 6;
         QTest::newRow("name of 33 characters left")
             << QStringList{d + '/' + name33} << "" << name33 << true << d + '/' + name33 << 6;
+        QTest::newRow(".non, capital extension") << QStringList{d + "/letter.NON"} << ""
+                                                 << "letter.NON" << false << d + "/letter.NON" << 6;
+        QTest::newRow(".nin") << QStringList{d + "/letter.nin"} << ""
+                              << "letter.nin" << false << d + "/letter.nin" << 6;
 
         QTest::newRow("4 characters") << QStringList{"C:\\a"} << Failure << "" << false << "" << 0;
         QTest::newRow("1 character") << QStringList{"x"} << Failure << "" << false << "" << 0;
@@ -210,6 +219,17 @@ private slots:
         QFETCH(QByteArray, encoding);
         QFETCH(QString, shown);
         QCOMPARE(platform::DisplayFileName(bytes, encoding.constData()), shown);
+    }
+
+    // A file of another format that its reader refuses ends the program with
+    // that reader's message, as a refused CWD file does.
+    void otherFormatRefused() {
+        WriteFile(dir.path() + "/bad.non", "width 5\nheight 6\n\nrows\n3\n");
+        QVERIFY(!f->window->Form_Load({dir.path() + "/bad.non"}));
+        QCOMPARE(f->messages.size(), 1u);
+        QCOMPARE(f->messages[0].icon, MessageIcon::Error);
+        QCOMPARE(QString::fromStdString(f->messages[0].title), "Ошибка");
+        QCOMPARE(Model.RowCount, 0);
     }
 
     void runFlagsIdleAfterStartUp() {

@@ -1,0 +1,416 @@
+#include "cluewindow/clue_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "cluewindow/clue_line.h"
+#include "model/window_system.h"
+
+namespace plometa::cluewindow {
+
+namespace {
+
+constexpr int Rows = 0;
+constexpr int Columns = 1;
+
+// A marked line: a light red that keeps dark text readable.
+const QColor ProblemColour(255, 205, 205);
+const QColor DifferenceColour(170, 0, 0);
+
+// The lines of a pasted text: line ends of any system, without the empty
+// line after the last line end.
+QStringList PastedLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n')) text.chop(1);
+    return text.split(u'\n');
+}
+
+}  // namespace
+
+// Newer Qt names the action; here its text tells it (in whatever
+// language Qt speaks, since the same translation made it).
+QAction* PasteAction(const QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") ||
+            action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// ---- The field ------------------------------------------------------------
+
+void ClueField::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();  // never the dialog's default button
+        emit NextRequested();
+        return;
+    }
+    if (event == QKeySequence::Paste && !isReadOnly()) {
+        event->accept();
+        PasteClipboard();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ClueField::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit FocusReceived();
+}
+
+void ClueField::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's "Paste" goes the same way as Ctrl+V.
+    if (QAction* paste = PasteAction(*menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, &ClueField::PasteClipboard);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void ClueField::PasteClipboard() {
+    const QString text = QGuiApplication::clipboard()->text();
+    const QStringList lines = PastedLines(text);
+    if (lines.size() > 1) {
+        emit LinesPasted(lines);
+    } else {
+        paste();
+    }
+}
+
+// ---- The window -----------------------------------------------------------
+
+ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormOfClues"));
+    setWindowTitle(QStringLiteral("Новый кроссворд"));
+    setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+
+    auto* sizes = new QHBoxLayout;
+    const auto addSize = [&](const char* name, const QString& caption, QSpinBox*& box) {
+        auto* label = new QLabel(caption, this);
+        box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(MinSize, MaxSize);
+        box->setValue(10);
+        label->setBuddy(box);
+        sizes->addWidget(label);
+        sizes->addWidget(box);
+        sizes->addSpacing(16);
+    };
+    addSize("RowCount", QStringLiteral("Строк:"), rowCount_);
+    addSize("ColCount", QStringLiteral("Столбцов:"), colCount_);
+    sizes->addStretch(1);
+    layout->addLayout(sizes);
+
+    auto* hint = new QLabel(
+        QStringLiteral("Цифры линии пишите через пробел или запятую, у пустой линии - 0. Enter и Tab "
+                       "переходят к следующей линии; вставка нескольких строк заполняет линии подряд."),
+        this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(BuildList(true), 1);
+    lists->addWidget(BuildList(false), 1);
+    layout->addLayout(lists, 1);
+
+    auto* totals = new QHBoxLayout;
+    rowTotal_ = new QLabel(this);
+    rowTotal_->setObjectName(QStringLiteral("RowTotal"));
+    colTotal_ = new QLabel(this);
+    colTotal_->setObjectName(QStringLiteral("ColTotal"));
+    totals->addWidget(rowTotal_, 1);
+    totals->addWidget(colTotal_, 1);
+    layout->addLayout(totals);
+    compared_ = new QLabel(this);
+    compared_->setObjectName(QStringLiteral("TotalsCompared"));
+    compared_->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(compared_);
+    result_ = new QLabel(this);
+    result_->setObjectName(QStringLiteral("CheckResult"));
+    result_->setWordWrap(true);
+    layout->addWidget(result_);
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const char* name, const QString& caption) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);  // Enter in a field moves on instead
+        return button;
+    };
+    save_ = addButton("SavePuzzle", QStringLiteral("Сохранить как..."));
+    solve_ = addButton("SolvePuzzle", QStringLiteral("Решить"));
+    cancel_ = addButton("CancelClues", QStringLiteral("Отмена"));
+    buttons->addWidget(save_);
+    buttons->addStretch(1);
+    buttons->addWidget(solve_);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
+
+    connect(save_, &QPushButton::clicked, this, &ClueWindow::Save_Click);
+    connect(solve_, &QPushButton::clicked, this, &ClueWindow::Solve_Click);
+    connect(cancel_, &QPushButton::clicked, this, &ClueWindow::reject);
+    for (QSpinBox* box : {rowCount_, colCount_}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            ShowSizes();
+            Check();
+        });
+    }
+
+    ShowSizes();
+    Check();
+    resize(720, 620);
+}
+
+QWidget* ClueWindow::BuildList(bool row) {
+    const int side = row ? Rows : Columns;
+    auto* box = new QGroupBox(row ? QStringLiteral("Строки (сверху вниз; цифры слева направо)")
+                                  : QStringLiteral("Столбцы (слева направо; цифры сверху вниз)"),
+                              this);
+    auto* scroll = new QScrollArea(box);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    auto* grid = new QGridLayout(inner);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < MaxSize; ++i) {
+        auto* number = new QLabel(QString::number(i + 1), inner);
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* field = new ClueField(inner);
+        field->setObjectName(QStringLiteral("%1%2").arg(row ? u"RowClues" : u"ColClues").arg(i + 1));
+        grid->addWidget(number, i, 0);
+        grid->addWidget(field, i, 1);
+        numberLabels_[side][i] = number;
+        fields_[side][i] = field;
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (!filling_) Check();
+        });
+        connect(field, &ClueField::NextRequested, this, [this, field] { FocusNext(field); });
+        connect(field, &ClueField::LinesPasted, this,
+                [this, field](const QStringList& lines) { PasteLines(field, lines); });
+        // The field in view as Tab, Enter or a paste reaches it.
+        connect(field, &ClueField::FocusReceived, scroll,
+                [scroll, field] { scroll->ensureWidgetVisible(field); });
+    }
+    grid->setRowStretch(MaxSize, 1);
+    grid->setColumnStretch(1, 1);
+    scroll->setWidget(inner);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(4, 4, 4, 4);
+    boxLayout->addWidget(scroll);
+    return box;
+}
+
+ClueField* ClueWindow::field(bool row, int line) const { return fields_[row ? Rows : Columns][line - 1]; }
+
+void ClueWindow::ShowSizes() {
+    const int counts[2] = {rowCount_->value(), colCount_->value()};
+    for (int side = Rows; side <= Columns; ++side) {
+        for (int i = 0; i < MaxSize; ++i) {
+            fields_[side][i]->setVisible(i < counts[side]);
+            numberLabels_[side][i]->setVisible(i < counts[side]);
+        }
+    }
+}
+
+std::vector<ClueField*> ClueWindow::FieldsShown() const {
+    std::vector<ClueField*> shown;
+    for (int i = 0; i < rowCount_->value(); ++i) shown.push_back(fields_[Rows][i]);
+    for (int i = 0; i < colCount_->value(); ++i) shown.push_back(fields_[Columns][i]);
+    return shown;
+}
+
+void ClueWindow::FocusNext(ClueField* from) {
+    const std::vector<ClueField*> shown = FieldsShown();
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        if (shown[i] == from) {
+            shown[i + 1]->setFocus(Qt::TabFocusReason);
+            shown[i + 1]->selectAll();
+            return;
+        }
+    }
+    // After the last column: the button that comes next.
+    (solve_->isEnabled() ? solve_ : cancel_)->setFocus(Qt::TabFocusReason);
+}
+
+void ClueWindow::PasteLines(ClueField* into, const QStringList& lines) {
+    const std::vector<ClueField*> shown = FieldsShown();
+    auto at = std::find(shown.begin(), shown.end(), into);
+    if (at == shown.end()) return;
+    filling_ = true;
+    ClueField* last = into;
+    for (const QString& line : lines) {
+        if (at == shown.end()) break;  // more lines than fields: the rest is dropped
+        (*at)->setText(line.trimmed());
+        last = *at;
+        ++at;
+    }
+    filling_ = false;
+    Check();
+    last->setFocus(Qt::OtherFocusReason);
+}
+
+void ClueWindow::SetClues(const PuzzleClues& clues) {
+    filling_ = true;
+    rowCount_->setValue(std::clamp(clues.rows, MinSize, MaxSize));
+    colCount_->setValue(std::clamp(clues.cols, MinSize, MaxSize));
+    for (int side = Rows; side <= Columns; ++side) {
+        const auto& lists = side == Rows ? clues.rowClues : clues.colClues;
+        for (int i = 0; i < MaxSize; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            fields_[side][i]->setText(index < lists.size() ? LineText(lists[index]) : QString());
+        }
+    }
+    info_ = clues.info;
+    filling_ = false;
+    ShowSizes();
+    Check();
+}
+
+PuzzleClues ClueWindow::Clues() const {
+    PuzzleClues clues;
+    clues.rows = rowCount_->value();
+    clues.cols = colCount_->value();
+    for (int i = 0; i < clues.rows; ++i) {
+        clues.rowClues.push_back(CheckLine(fields_[Rows][i]->text(), clues.cols, true).clues);
+    }
+    for (int i = 0; i < clues.cols; ++i) {
+        clues.colClues.push_back(CheckLine(fields_[Columns][i]->text(), clues.rows, false).clues);
+    }
+    clues.info = info_;
+    return clues;
+}
+
+// Every line shown is checked, marked when it cannot stand, and the totals
+// compared; "Решить" and "Сохранить как..." are offered only when nothing
+// is left to correct.
+void ClueWindow::Check() {
+    const int counts[2] = {rowCount_->value(), colCount_->value()};
+    long long totals[2] = {0, 0};
+    QStringList marked;  // "строка 3", "столбец 12"
+    int unfilled = 0;
+    QString firstProblem;
+    for (int side = Rows; side <= Columns; ++side) {
+        const bool row = side == Rows;
+        for (int i = 0; i < MaxSize; ++i) {
+            ClueField* f = fields_[side][i];
+            const CheckedLine line = CheckLine(f->text(), counts[1 - side], row);
+            const bool shown = i < counts[side];
+            const bool problem = shown && !line.problem.isEmpty();
+            QPalette palette = f->palette();
+            palette.setColor(QPalette::Base,
+                             problem ? ProblemColour : QApplication::palette(f).color(QPalette::Base));
+            f->setPalette(palette);
+            f->setToolTip(problem ? line.problem : QString());
+            if (!shown) continue;
+            for (const int clue : line.clues) totals[side] += clue;
+            if (problem) {
+                const QString name = QStringLiteral("%1 %2").arg(row ? u"строка" : u"столбец").arg(i + 1);
+                if (firstProblem.isEmpty()) {
+                    firstProblem = name.left(1).toUpper() + name.mid(1) + ": " +
+                                   line.problem.left(1).toLower() + line.problem.mid(1);
+                }
+                marked.append(name);
+            } else if (!line.filled) {
+                ++unfilled;
+            }
+        }
+    }
+
+    rowTotal_->setText(QStringLiteral("Сумма цифр строк: %1").arg(totals[Rows]));
+    colTotal_->setText(QStringLiteral("Сумма цифр столбцов: %1").arg(totals[Columns]));
+    const long long difference = totals[Rows] - totals[Columns];
+    QPalette comparedPalette = compared_->palette();
+    comparedPalette.setColor(
+        QPalette::WindowText,
+        difference == 0 ? QApplication::palette(compared_).color(QPalette::WindowText) : DifferenceColour);
+    compared_->setPalette(comparedPalette);
+    if (difference == 0) {
+        compared_->setText(QStringLiteral("Суммы равны."));
+    } else if (difference > 0) {
+        compared_->setText(
+            QStringLiteral("Сумма строк больше на %1, а суммы должны быть равны.").arg(difference));
+    } else {
+        compared_->setText(
+            QStringLiteral("Сумма столбцов больше на %1, а суммы должны быть равны.").arg(-difference));
+    }
+
+    QStringList result;
+    if (!marked.isEmpty()) {
+        result.append(firstProblem);
+        if (marked.size() > 1) {
+            result.append(QStringLiteral("Отмечено линий с ошибками: %1 (%2).")
+                              .arg(marked.size())
+                              .arg(marked.size() > 6 ? marked.mid(0, 6).join(QStringLiteral(", ")) + ", ..."
+                                                     : marked.join(QStringLiteral(", "))));
+        }
+    }
+    if (unfilled > 0) {
+        result.append(QStringLiteral("Не заполнено линий: %1 (у пустой линии пишите 0).").arg(unfilled));
+    }
+    if (difference != 0 && marked.isEmpty())
+        result.append(QStringLiteral("Суммы строк и столбцов не равны."));
+    valid_ = result.isEmpty();
+    if (valid_) {
+        // The final word: the same checks as a file gets.
+        if (const std::optional<std::string> failure = StageClues(Clues())) {
+            valid_ = false;
+            result.append(QString::fromStdString(*failure));
+        }
+    }
+    result_->setText(valid_ ? QStringLiteral("Всё сходится: можно решать.") : result.join(u'\n'));
+    solve_->setEnabled(valid_);
+    save_->setEnabled(valid_);
+}
+
+void ClueWindow::Solve_Click() {
+    Check();
+    if (!valid_) return;
+    const PuzzleClues clues = Clues();
+    if (const std::optional<std::string> failure = StageClues(clues)) {
+        Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
+        return;
+    }
+    emit SolveRequested(clues);
+    accept();
+}
+
+void ClueWindow::Save_Click() {
+    Check();
+    if (!valid_) return;
+    emit SaveRequested(Clues());
+}
+
+// Enter presses the button that has the focus and nothing else; Esc is the
+// dialog's own (reject: "Отмена").
+void ClueWindow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            if (button->isEnabled()) button->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace plometa::cluewindow

@@ -1,0 +1,280 @@
+#include "drawwindow/draw_window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "drawwindow/drawing_board.h"
+#include "exact/exact_solver.h"
+
+namespace plometa::drawwindow {
+namespace {
+
+constexpr int InitialSize = 15;
+
+const char* const HintText =
+    "Левая кнопка мыши закрашивает клетку, правая стирает; проведите мышью, чтобы закрасить несколько клеток "
+    "сразу.";
+const char* const CheckingText = "Идёт проверка... Прервать её: кнопка \"Прервать\" или Esc.";
+const char* const UniqueText = "У кроссворда одно решение.";
+const char* const MultipleText =
+    "У кроссворда больше одного решения: отмечены клетки, где другое решение отличается от рисунка.";
+const char* const NoneText = "Решения нет.";
+const char* const StoppedText = "Проверка прервана.";
+
+QString OverlongText(const OverlongLine& line) {
+    return QStringLiteral(
+               "%1 %2 больше %3 цифр, а в кроссворде их может быть не больше %3. Сотрите лишние блоки.")
+        .arg(line.row ? QStringLiteral("В строке") : QStringLiteral("В столбце"))
+        .arg(line.line)
+        .arg(MaxFileClues);
+}
+
+// Keeps the window alive while the solver works, and stops it on request.
+// The solver asks at every line it propagates, far more often than needed:
+// events go through at most every EventInterval.
+class CheckWatch final : public exact::Listener {
+public:
+    explicit CheckWatch(const bool& stopRequested) : stopRequested_(stopRequested) {}
+
+    bool Poll(const exact::Progress&, const exact::CellView&) override {
+        if (stopRequested_) return true;
+        const Clock::time_point now = Clock::now();
+        if (now - lastEvents_ < EventInterval) return false;
+        lastEvents_ = now;
+        QApplication::processEvents();
+        return stopRequested_;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration EventInterval = std::chrono::milliseconds(10);
+
+    const bool& stopRequested_;
+    Clock::time_point lastEvents_{};
+};
+
+QPushButton* Button(const char* name, const char* text, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    // Enter in a size field commits the number; it must not press a button.
+    button->setAutoDefault(false);
+    return button;
+}
+
+QSpinBox* SizeField(const char* name, QWidget* parent) {
+    auto* field = new QSpinBox(parent);
+    field->setObjectName(QString::fromUtf8(name));
+    field->setRange(MinSize, MaxSize);
+    field->setValue(InitialSize);
+    // The size changes when the number is complete (Enter, leaving the field,
+    // the arrows), not at each digit typed: "10" on the way to "100" would
+    // clear the rows beyond the tenth.
+    field->setKeyboardTracking(false);
+    return field;
+}
+
+}  // namespace
+
+DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("DrawWindow"));
+    setWindowTitle(QStringLiteral("Нарисовать кроссворд"));
+
+    rowCount_ = SizeField("RowCount", this);
+    colCount_ = SizeField("ColCount", this);
+    auto* rowLabel = new QLabel(QStringLiteral("Строк:"), this);
+    rowLabel->setObjectName(QStringLiteral("RowCountLabel"));
+    rowLabel->setBuddy(rowCount_);
+    auto* colLabel = new QLabel(QStringLiteral("Столбцов:"), this);
+    colLabel->setObjectName(QStringLiteral("ColCountLabel"));
+    colLabel->setBuddy(colCount_);
+    clear_ = Button("ClearButton", "Очистить", this);
+
+    board_ = new DrawingBoard;
+    board_->SetGridSize(InitialSize, InitialSize);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("GridScroll"));
+    scroll_->setWidget(board_);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->installEventFilter(this);
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Status"));
+    status_->setWordWrap(true);
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 2);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    check_ = Button("CheckButton", "Проверить", this);
+    stop_ = Button("StopButton", "Прервать", this);
+    solve_ = Button("SolveButton", "Решить", this);
+    save_ = Button("SaveButton", "Сохранить как...", this);
+    cancel_ = Button("CancelButton", "Отмена", this);
+
+    auto* sizes = new QHBoxLayout;
+    sizes->addWidget(rowLabel);
+    sizes->addWidget(rowCount_);
+    sizes->addSpacing(12);
+    sizes->addWidget(colLabel);
+    sizes->addWidget(colCount_);
+    sizes->addSpacing(12);
+    sizes->addWidget(clear_);
+    sizes->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(check_);
+    buttons->addWidget(stop_);
+    buttons->addStretch();
+    buttons->addWidget(solve_);
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sizes);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(status_);
+    layout->addLayout(buttons);
+
+    const auto resizeGrid = [this] { board_->SetGridSize(rowCount_->value(), colCount_->value()); };
+    connect(rowCount_, &QSpinBox::valueChanged, this, resizeGrid);
+    connect(colCount_, &QSpinBox::valueChanged, this, resizeGrid);
+    connect(clear_, &QPushButton::clicked, board_, &DrawingBoard::Clear);
+    connect(board_, &DrawingBoard::PictureChanged, this, &DrawWindow::PictureChanged);
+    connect(check_, &QPushButton::clicked, this, [this] { CheckClues(board_->drawing().Clues()); });
+    connect(stop_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
+    connect(solve_, &QPushButton::clicked, this, [this] {
+        const QPointer<DrawWindow> self(this);
+        emit SolveRequested(board_->drawing().Clues());
+        if (self) accept();
+    });
+    connect(save_, &QPushButton::clicked, this, [this] { emit SaveRequested(board_->drawing().Clues()); });
+    connect(cancel_, &QPushButton::clicked, this, &DrawWindow::reject);
+
+    resize(760, 720);
+    PictureChanged();
+}
+
+void DrawWindow::ShowStatus(const QString& text, Tone tone) {
+    status_->setText(text);
+    QPalette palette = this->palette();
+    if (tone == Tone::Good) palette.setColor(QPalette::WindowText, QColor(0x1e, 0x6b, 0x2f));
+    if (tone == Tone::Bad) palette.setColor(QPalette::WindowText, QColor(0xa3, 0x1b, 0x1b));
+    status_->setPalette(palette);
+}
+
+void DrawWindow::PictureChanged() {
+    const OverlongLine overlong = FirstOverlongLine(board_->drawing().Clues());
+    if (overlong.line != 0) {
+        ShowStatus(OverlongText(overlong), Tone::Bad);
+    } else {
+        ShowStatus(QString::fromUtf8(HintText));
+    }
+    UpdateButtons();
+}
+
+void DrawWindow::UpdateButtons() {
+    // A line with more clues than a file holds makes no puzzle to check,
+    // solve or save.
+    const bool usable = !checking_ && FirstOverlongLine(board_->drawing().Clues()).line == 0;
+    check_->setEnabled(usable);
+    solve_->setEnabled(usable);
+    save_->setEnabled(usable);
+    stop_->setEnabled(checking_);
+    rowCount_->setEnabled(!checking_);
+    colCount_->setEnabled(!checking_);
+    clear_->setEnabled(!checking_);
+}
+
+void DrawWindow::SetChecking(bool checking) {
+    checking_ = checking;
+    board_->SetEditable(!checking);
+    UpdateButtons();
+    if (checking) stop_->setFocus();
+}
+
+void DrawWindow::CheckClues(const PuzzleClues& clues) {
+    if (checking_) return;
+    const OverlongLine overlong = FirstOverlongLine(clues);
+    if (overlong.line != 0) {
+        ShowStatus(OverlongText(overlong), Tone::Bad);
+        return;
+    }
+    board_->SetMarks({});
+    // A drawing always passes the checks of a file (sizes 5..100, equal
+    // totals, lines that fit); clues given otherwise that fail them have no
+    // solution either.
+    const StagedModel staged = ModelOfClues(clues);
+    if (!staged.model) {
+        ShowStatus(QString::fromUtf8(NoneText), Tone::Bad);
+        return;
+    }
+    stopRequested_ = false;
+    SetChecking(true);
+    ShowStatus(QString::fromUtf8(CheckingText));
+    CheckWatch watch(stopRequested_);
+    const exact::Result result = exact::Complete(*staged.model, &watch);
+    SetChecking(false);
+
+    switch (result.answer) {
+        case exact::Answer::Unique:
+            ShowStatus(QString::fromUtf8(UniqueText), Tone::Good);
+            break;
+        case exact::Answer::Multiple:
+            board_->SetMarks(DifferingCells(board_->drawing(), clues, result));
+            if (!board_->Marks().empty()) {  // on a large grid, the first mark into view
+                const QRect first =
+                    board_->CellRect(board_->Marks().front().row, board_->Marks().front().col);
+                scroll_->ensureVisible(first.center().x(), first.center().y(), 3 * first.width(),
+                                       3 * first.height());
+            }
+            ShowStatus(QString::fromUtf8(MultipleText), Tone::Bad);
+            break;
+        case exact::Answer::None:
+            ShowStatus(QString::fromUtf8(NoneText), Tone::Bad);
+            break;
+        case exact::Answer::Stopped:
+            ShowStatus(QString::fromUtf8(StoppedText));
+            break;
+    }
+    if (closeAfterCheck_) {
+        closeAfterCheck_ = false;
+        QDialog::reject();
+    }
+}
+
+void DrawWindow::reject() {
+    if (checking_) {
+        stopRequested_ = true;
+        closeAfterCheck_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void DrawWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc during a check stops the check; the window stays.
+    if (checking_ && event->key() == Qt::Key_Escape) {
+        stopRequested_ = true;
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DrawWindow::hideEvent(QHideEvent* event) {
+    if (checking_) stopRequested_ = true;  // hidden from outside: nobody waits for the answer
+    QDialog::hideEvent(event);
+}
+
+bool DrawWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && event->type() == QEvent::Resize) board_->FitTo(scroll_->maximumViewportSize());
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace plometa::drawwindow

@@ -1,0 +1,59 @@
+// The readers of the formats other than CWD: each turns a file's text into
+// clue lists, or says what is wrong and where.  The checks every puzzle
+// passes (sizes, totals, fit) are StageClues', not theirs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/puzzle_files.h"
+
+namespace plometa {
+
+ParsedPuzzle ParseNon(std::string_view text);
+ParsedPuzzle ParseXml(std::string_view text);
+ParsedPuzzle ParseNin(std::string_view text);
+
+// Helpers the readers share.
+
+// A clue larger than any line is held at this value while it is read (any
+// run of digits is safe); StageClues refuses it.
+constexpr int kClueTooBig = 32768;
+
+// Appends a digit to a number held at kClueTooBig once it passes 32767.
+int AddClueDigit(int value, char digit);
+
+// "Ошибка в файле, строка N" (N counted from 1), the start of the readers'
+// messages about one line of the file.
+std::string AtFileLine(int line);
+
+// How a line of the puzzle is named in messages after "к": "строке 7",
+// "столбцу 3".
+std::string ToPuzzleLine(bool row, int index);
+
+// Splits text into lines: LF, CR LF and a lone CR each end one; a last line
+// without an end counts; a UTF-8 byte order mark before the first is skipped.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// The text without spaces and tabs at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Replaces the HTML escapes a title or an author may hold ("&amp;", "&quot;",
+// "&lt;", "&gt;", "&apos;", "&copy;", "&#169;", "&#xA9;") by their characters
+// (UTF-8); any other "&" stays as it is.
+std::string DecodeHtmlEscapes(std::string_view text);
+
+// The text of a clue line split at the separator: its pieces without blanks
+// at either end.
+std::vector<std::string_view> SplitClues(std::string_view text, char separator);
+
+// How a piece of a clue line reads.
+enum class ClueToken { Number, Colour, Bad };
+// A number (digits only, value held at kClueTooBig), a number followed by a
+// colour's letter ("3b"), or anything else.
+ClueToken ReadClueToken(std::string_view piece, int& value);
+
+extern const char* const ColourMessage;
+
+}  // namespace plometa

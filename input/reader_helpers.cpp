@@ -1,0 +1,127 @@
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/format_readers.h"
+
+namespace plometa {
+
+int AddClueDigit(int value, char digit) {
+    value = value * 10 + (digit - '0');
+    return value >= kClueTooBig ? kClueTooBig : value;
+}
+
+std::string AtFileLine(int line) { return "Ошибка в файле, строка " + std::to_string(line); }
+
+std::string ToPuzzleLine(bool row, int index) {
+    return (row ? "строке " : "столбцу ") + std::to_string(index);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, unsigned long code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The character an escape names (the text between "&" and ";"), or 0.
+unsigned long EscapedCode(std::string_view name) {
+    if (name == "amp") return '&';
+    if (name == "quot") return '"';
+    if (name == "lt") return '<';
+    if (name == "gt") return '>';
+    if (name == "apos") return '\'';
+    if (name == "copy") return 0xA9;
+    if (name.size() < 2 || name[0] != '#') return 0;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    name.remove_prefix(hex ? 2 : 1);
+    if (name.empty() || name.size() > 6) return 0;
+    unsigned long code = 0;
+    for (const char c : name) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return 0;
+        code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code > 0x10FFFF || surrogate ? 0 : code;
+}
+
+}  // namespace
+
+std::string DecodeHtmlEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            const std::size_t end = text.find(';', i + 1);
+            if (end != std::string_view::npos && end - i <= 10) {
+                if (const unsigned long code = EscapedCode(text.substr(i + 1, end - i - 1))) {
+                    AppendUtf8(out, code);
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::vector<std::string_view> SplitClues(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        pieces.push_back(TrimBlanks(text.substr(0, at)));
+        if (at == std::string_view::npos) return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
+
+ClueToken ReadClueToken(std::string_view piece, int& value) {
+    value = 0;
+    std::size_t i = 0;
+    for (; i < piece.size() && piece[i] >= '0' && piece[i] <= '9'; ++i) value = AddClueDigit(value, piece[i]);
+    if (i == 0) return ClueToken::Bad;
+    if (i == piece.size()) return ClueToken::Number;
+    const char c = piece[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return letter && i + 1 == piece.size() ? ClueToken::Colour : ClueToken::Bad;
+}
+
+}  // namespace plometa

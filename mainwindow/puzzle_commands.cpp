@@ -1,0 +1,279 @@
+#include "mainwindow/puzzle_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
+#include <memory>
+#include <utility>
+
+#include "cluewindow/clue_window.h"
+#include "drawwindow/draw_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/qt_window_system.h"
+#include "model/window_system.h"
+
+namespace plometa::mainwindow {
+
+std::function<std::optional<QString>(QWidget* parent)> openDialogHook;
+std::function<std::optional<SaveChoice>(QWidget* parent)> saveDialogHook;
+std::function<bool(QWidget* parent, const QString& text)> questionHook;
+
+namespace {
+
+// The names a puzzle typed or drawn in a window shows in the main window
+// until it is saved ("Встроенный" is the built-in one's).
+const QString TypedName = QStringLiteral("Введённый");
+const QString DrawnName = QStringLiteral("Нарисованный");
+
+const QString AllPuzzlesFilter = QStringLiteral("Все кроссворды (*.cwd *.non *.xml *.pbn *.nin)");
+const QString CwdFilter = QStringLiteral("Кроссворды CWD (*.cwd)");
+const QString NonFilter = QStringLiteral("Кроссворды NON (*.non)");
+const QString XmlFilter = QStringLiteral("Кроссворды XML (*.xml *.pbn)");
+const QString NinFilter = QStringLiteral("Кроссворды NIN (*.nin)");
+
+QPointer<cluewindow::ClueWindow> clueWindow;
+QPointer<drawwindow::DrawWindow> drawWindow;
+
+// Qt's own Russian texts for its standard dialogs (qt6-translations-l10n),
+// while one is open: the program's own texts are Russian already, and its
+// message boxes keep their plain OK.
+class DialogTranslation {
+public:
+    DialogTranslation() {
+        if (translator_.load(QStringLiteral("qtbase_ru"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            installed_ = QCoreApplication::installTranslator(&translator_);
+        }
+    }
+    ~DialogTranslation() {
+        if (installed_) QCoreApplication::removeTranslator(&translator_);
+    }
+    DialogTranslation(const DialogTranslation&) = delete;
+    DialogTranslation& operator=(const DialogTranslation&) = delete;
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
+
+// The labels every file dialog shows, in Russian also where Qt's
+// translations are not installed.
+void RussianLabels(QFileDialog& dialog, const QString& accept) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+}
+
+std::optional<QString> OpenDialog(QWidget* parent) {
+    const DialogTranslation translation;
+    QFileDialog dialog(parent, QStringLiteral("Открыть файл другого формата"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({AllPuzzlesFilter, CwdFilter, NonFilter, XmlFilter, NinFilter});
+    RussianLabels(dialog, QStringLiteral("Открыть"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<SaveChoice> SaveDialog(QWidget* parent) {
+    const DialogTranslation translation;
+    QFileDialog dialog(parent, QStringLiteral("Сохранить кроссворд как"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The question comes after the extension has been added (SaveCluesAs).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({CwdFilter, NonFilter});
+    RussianLabels(dialog, QStringLiteral("Сохранить"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().constFirst(),
+                      dialog.selectedNameFilter() == NonFilter ? PuzzleFormat::Non : PuzzleFormat::Cwd};
+}
+
+bool Ask(QWidget* parent, const QString& text) {
+    if (questionHook) return questionHook(parent, text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Сохранение кроссворда"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+// The commands are offered exactly while "Загрузить файл" is (no run is
+// going on), and each handler asks again, since a key may come at any time.
+bool CommandAllowed() {
+    const MainWindow* form1 = Form1();
+    return form1 != nullptr && !form1->Ending() && !RunInProgress();
+}
+
+// A window that hands clue lists over ("Решить", "Сохранить как..."): its
+// solve installs them through the one way in, its save goes through the save
+// dialog over the window.  A puzzle saved and then solved unchanged keeps
+// the file's name in the main window.
+template <class Window>
+void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name) {
+    struct Saved {
+        PuzzleClues clues;
+        QString path;
+    };
+    auto saved = std::make_shared<std::optional<Saved>>();
+    QObject::connect(window, &Window::SaveRequested, window, [window, saved](const PuzzleClues& clues) {
+        if (const std::optional<QString> path = SaveCluesAs(window, clues)) *saved = Saved{clues, *path};
+    });
+    QObject::connect(window, &Window::SolveRequested, form1, [form1, saved, name](const PuzzleClues& clues) {
+        if (form1->Ending() || RunInProgress()) return;
+        if (const std::optional<std::string> failure = InstallClues(clues)) {
+            Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
+            return;
+        }
+        if (saved->has_value() && (*saved)->clues == clues) {
+            PuzzleInstalled(*form1, QFileInfo((*saved)->path).fileName(),
+                            QDir::toNativeSeparators((*saved)->path));
+        } else {
+            PuzzleInstalled(*form1, name, QString());
+        }
+    });
+    QObject::connect(window, &QDialog::finished, window, &QObject::deleteLater);
+}
+
+// Shows a window that works on the puzzle beside the main window: modal, so
+// that nothing starts a run or loads a puzzle meanwhile.
+void ShowBeside(QDialog* window) {
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void OpenClueWindow(const std::optional<PuzzleClues>& clues) {
+    if (!CommandAllowed()) return;
+    MainWindow* form1 = Form1();
+    if (clueWindow != nullptr) return;  // one at a time (it is modal)
+    clueWindow = new cluewindow::ClueWindow(form1);
+    if (clues) {
+        clueWindow->SetClues(*clues);
+        clueWindow->setWindowTitle(QStringLiteral("Изменить цифры кроссворда"));
+    }
+    ConnectCluesWindow(clueWindow.data(), form1, TypedName);
+    ShowBeside(clueWindow);
+}
+
+QAction* NewItem(MainWindow& window, const char* name, const char* caption, void (*handler)()) {
+    auto* action = new QAction(QString::fromUtf8(caption), &window);
+    action->setObjectName(QString::fromLatin1(name));
+    QObject::connect(action, &QAction::triggered, &window, [handler] { handler(); });
+    return action;
+}
+
+}  // namespace
+
+void AddPuzzleCommands(MainWindow& window) {
+    QAction* openOther =
+        NewItem(window, "OpenOtherFormat", "Открыть файл другого формата...", &OpenOtherFormat_Click);
+    QAction* saveAs = NewItem(window, "SavePuzzleAs", "Сохранить кроссворд как...", &SavePuzzleAs_Click);
+    auto* proga = window.findChild<QMenu*>(QStringLiteral("Proga"));
+    proga->insertAction(window.menuItem(MenuItem::ExitFromProgram), openOther);
+    proga->insertAction(window.menuItem(MenuItem::ExitFromProgram), saveAs);
+
+    QAction* newPuzzle = NewItem(window, "NewPuzzle", "Новый кроссворд...", &NewPuzzle_Click);
+    newPuzzle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* editClues = NewItem(window, "EditClues", "Изменить цифры кроссворда...", &EditClues_Click);
+    auto* edition = window.findChild<QMenu*>(QStringLiteral("Edition"));
+    edition->addSeparator();
+    edition->addAction(newPuzzle);
+    edition->addAction(editClues);
+    QAction* draw = NewItem(window, "DrawPuzzle", "Нарисовать кроссворд...", &DrawPuzzle_Click);
+    edition->addAction(draw);
+
+    const std::vector<QAction*> items = {openOther, saveAs, newPuzzle, editClues, draw};
+    QtWindowSystem& ws = window.windowSystem();
+    ws.runFactsChanged = [previous = std::move(ws.runFactsChanged), items, &ws] {
+        if (previous) previous();
+        const bool idle = ws.Enabled(MenuItem::LoadFileCWD);
+        for (QAction* item : items) item->setEnabled(idle);
+    };
+    ws.runFactsChanged();
+}
+
+void OpenOtherFormat_Click() {
+    if (!CommandAllowed()) return;
+    MainWindow* form1 = Form1();
+    const std::optional<QString> path = openDialogHook ? openDialogHook(form1) : OpenDialog(form1);
+    if (!path || path->isEmpty() || !CommandAllowed()) return;
+    if (!ReadPuzzleFile(QFile::encodeName(*path).toStdString(), ReaderWording::OpenFile)) {
+        return;  // the reader has shown its message; the puzzle is as it was
+    }
+    PuzzleInstalled(*form1, QFileInfo(*path).fileName(), QDir::toNativeSeparators(*path));
+}
+
+void SavePuzzleAs_Click() {
+    if (!CommandAllowed()) return;
+    SaveCluesAs(Form1(), ModelClues());
+}
+
+void NewPuzzle_Click() { OpenClueWindow(std::nullopt); }
+
+void EditClues_Click() { OpenClueWindow(ModelClues()); }
+
+void DrawPuzzle_Click() {
+    if (!CommandAllowed() || drawWindow != nullptr) return;
+    MainWindow* form1 = Form1();
+    drawWindow = new drawwindow::DrawWindow(form1);
+    ConnectCluesWindow(drawWindow.data(), form1, DrawnName);
+    ShowBeside(drawWindow);
+}
+
+cluewindow::ClueWindow* ClueEntryWindow() { return clueWindow.data(); }
+
+QDialog* DrawingWindow() { return drawWindow.data(); }
+
+std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues) {
+    const std::optional<SaveChoice> choice = saveDialogHook ? saveDialogHook(parent) : SaveDialog(parent);
+    if (!choice || choice->path.isEmpty()) return std::nullopt;
+
+    // An extension of either format typed in the name wins over the filter;
+    // a name without one gets the filter's.
+    QString path = choice->path;
+    PuzzleFormat format = choice->format;
+    if (path.endsWith(QStringLiteral(".non"), Qt::CaseInsensitive)) {
+        format = PuzzleFormat::Non;
+    } else if (path.endsWith(QStringLiteral(".cwd"), Qt::CaseInsensitive)) {
+        format = PuzzleFormat::Cwd;
+    } else {
+        path += format == PuzzleFormat::Non ? QStringLiteral(".non") : QStringLiteral(".cwd");
+    }
+
+    const QFileInfo target(path);
+    if (target.isDir()) {
+        Ui().ShowMessage(
+            MessageIcon::Error, "Ошибка",
+            QStringLiteral("\"%1\" - это папка. Выберите другое имя.").arg(target.fileName()).toStdString());
+        return std::nullopt;
+    }
+    if (target.exists() &&
+        !Ask(parent, QStringLiteral("Файл \"%1\" уже есть. Заменить его?").arg(target.fileName()))) {
+        return std::nullopt;
+    }
+    const std::string text = format == PuzzleFormat::Non ? WriteNon(clues) : WriteCwd(clues);
+    if (const std::optional<std::string> failure =
+            SaveTextFile(QFile::encodeName(path).toStdString(), text)) {
+        Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace plometa::mainwindow

@@ -1,0 +1,68 @@
+// Bringing a puzzle in and out beside the open-file window: "Открыть файл
+// другого формата..." and "Сохранить кроссворд как..." in "Программа", and
+// in "Редактирование" the clue-entry window ("Новый кроссворд...", Ctrl+N;
+// "Изменить цифры кроссворда...") and the drawing window ("Нарисовать
+// кроссворд...").  None of them is offered while a run is going on, and none
+// changes the puzzle until a new one is installed; every install ends in
+// PuzzleInstalled, as a load through the open-file window does.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "input/puzzle_files.h"
+
+class QDialog;
+class QWidget;
+
+namespace plometa::cluewindow {
+class ClueWindow;
+}
+
+namespace plometa::mainwindow {
+
+class MainWindow;
+
+// What follows every successful install, whichever way the puzzle came in:
+// the run state and the statistics start afresh, the picture and about
+// windows are hidden (and unchecked), the puzzle-name label shows name with
+// the tooltip path, and the main window is shown.
+void PuzzleInstalled(MainWindow& form1, const QString& name, const QString& path);
+
+// Adds the items (objectNames OpenOtherFormat and SavePuzzleAs after
+// "Загрузить файл"; NewPuzzle, EditClues and DrawPuzzle after "Показать
+// подсказку") and keeps them enabled exactly while "Загрузить файл" is.
+void AddPuzzleCommands(MainWindow& window);
+
+// The handlers; each refuses without a word while a run is going on.
+void OpenOtherFormat_Click();
+void SavePuzzleAs_Click();
+void NewPuzzle_Click();
+void EditClues_Click();
+void DrawPuzzle_Click();
+
+// The clue-entry window while it is open, or nullptr.
+cluewindow::ClueWindow* ClueEntryWindow();
+// The drawing window while it is open, or nullptr.
+QDialog* DrawingWindow();
+
+// Saves clues through the save dialog over parent: the format follows the
+// dialog's filter, the extension is added when the name has none of that
+// format, an existing file is replaced only when the user agrees, and a
+// failed write is told in a message box.  The result is the path written.
+std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues);
+
+// The file dialogs and the question, replaceable for tests.
+struct SaveChoice {
+    QString path;         // as chosen, perhaps without an extension
+    PuzzleFormat format;  // Cwd or Non, after the dialog's filter
+};
+// The open dialog: the path chosen, or nothing when cancelled.
+extern std::function<std::optional<QString>(QWidget* parent)> openDialogHook;
+// The save dialog: the path and the format chosen, or nothing.
+extern std::function<std::optional<SaveChoice>(QWidget* parent)> saveDialogHook;
+// A yes-or-no question: true for yes.
+extern std::function<bool(QWidget* parent, const QString& text)> questionHook;
+
+}  // namespace plometa::mainwindow

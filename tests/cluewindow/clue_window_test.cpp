@@ -1,0 +1,474 @@
+// The clue-entry window, opened from "Редактирование": typing and pasting
+// clues, the lines it marks and why, the totals, "Решить" offered only when
+// everything checks and installing the puzzle as a file load does, "Отмена",
+// Esc and the close box leaving everything as it was, and saving.
+#include "cluewindow/clue_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "input/puzzle_files.h"
+#include "mainwindow/fixture.h"
+#include "mainwindow/puzzle_commands.h"
+
+using namespace plometa;
+using namespace plometa::cluewindow;
+using namespace plometa::mainwindow;
+using namespace plometa::mainwindow::test;
+
+namespace {
+
+const QColor Marked(255, 205, 205);
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A CWD file's size and clue lines (rows, then columns, without the
+// separator line).
+struct CwdLines {
+    int rows = 0;
+    int cols = 0;
+    QStringList clues;
+};
+
+CwdLines ReadCwdLines(const QString& path) {
+    QStringList lines = QString::fromUtf8(ReadAll(path)).remove(u'\r').split(u'\n');
+    CwdLines cwd;
+    cwd.rows = lines[0].trimmed().toInt();
+    cwd.cols = lines[1].trimmed().toInt();
+    cwd.clues = lines.mid(2, cwd.rows) + lines.mid(3 + cwd.rows, cwd.cols);
+    return cwd;
+}
+
+// What a run leaves.
+struct RunResult {
+    GridTable cells;
+    int passes;
+    QString solved;   // Label20
+    QString stopped;  // Label10
+};
+
+}  // namespace
+
+class ClueWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<Form1Fixture> f;
+    QTemporaryDir dir;
+    std::vector<QString> questions;
+
+    ClueWindow* Open(bool edit) {
+        if (edit) {
+            EditClues_Click();
+        } else {
+            f->item("NewPuzzle")->trigger();
+        }
+        ClueWindow* window = ClueEntryWindow();
+        if (window == nullptr) return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) return nullptr;
+        return window;
+    }
+
+    static void SetSize(ClueWindow* w, int rows, int cols) {
+        w->rowCount()->setValue(rows);
+        w->colCount()->setValue(cols);
+    }
+
+    static void Paste(ClueField* field, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    static QString Text(ClueWindow* w, const char* name) {
+        return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+
+    // The window has gone (closed and deleted).
+    static bool Gone() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ClueEntryWindow() == nullptr;
+    }
+
+    RunResult Run() {
+        f->window->Command1_Click();
+        return {Model.Cells, Model.PassCount, f->caption("Label20"), f->caption("Label10")};
+    }
+
+    // A puzzle typed (pasted) from a CWD file's lines.
+    ClueWindow* Typed(const QString& path) {
+        ClueWindow* w = Open(false);
+        if (w == nullptr) return nullptr;
+        const CwdLines cwd = ReadCwdLines(path);
+        SetSize(w, cwd.rows, cwd.cols);
+        Paste(w->field(true, 1), cwd.clues.join(u'\n'));
+        return w;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void init() {
+        f.emplace();
+        QVERIFY(f->window->Form_Load(QStringList()));  // the built-in puzzle
+        questions.clear();
+        questionHook = [this](QWidget*, const QString& text) {
+            questions.push_back(text);
+            return false;
+        };
+        saveDialogHook = nullptr;
+        openDialogHook = nullptr;
+    }
+
+    void cleanup() {
+        f.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        questionHook = nullptr;
+        saveDialogHook = nullptr;
+        openDialogHook = nullptr;
+    }
+
+    // The clues typed in the window give the same puzzle, and the same run,
+    // as the file they came from.
+    void typedSolvesAsTheFile_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* name :
+             {"letter_ve.cwd", "webpbn00006_cat.cwd", "webpbn00021_skid.cwd", "gnono_kde.cwd"}) {
+            QTest::newRow(name) << Puzzle(name);
+        }
+    }
+    void typedSolvesAsTheFile() {
+        QFETCH(QString, file);
+        ClueWindow* w = Typed(file);
+        QVERIFY(w != nullptr);
+        QVERIFY2(w->Valid(), qPrintable(Text(w, "CheckResult")));
+        QCOMPARE(Text(w, "CheckResult"), "Всё сходится: можно решать.");
+        QVERIFY(w->solveButton()->isEnabled());
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label2"), "Введённый");
+        QCOMPARE(f->label("Label2")->toolTip(), "");
+        const auto typedModel = std::make_unique<PuzzleModel>(Model);
+        const RunResult typed = Run();
+
+        openDialogHook = [file](QWidget*) { return std::optional<QString>(file); };
+        f->item("OpenOtherFormat")->trigger();
+        QCOMPARE(f->caption("Label2"), QFileInfo(file).fileName());
+        QCOMPARE(Model.RowCount, typedModel->RowCount);
+        QCOMPARE(Model.ColCount, typedModel->ColCount);
+        QCOMPARE(Model.MaxClues, typedModel->MaxClues);
+        QVERIFY(std::memcmp(&Model.RowClues, &typedModel->RowClues, sizeof Model.RowClues) == 0);
+        QVERIFY(std::memcmp(&Model.ColClues, &typedModel->ColClues, sizeof Model.ColClues) == 0);
+        const RunResult fromFile = Run();
+        QVERIFY(std::memcmp(&typed.cells, &fromFile.cells, sizeof typed.cells) == 0);
+        QCOMPARE(typed.passes, fromFile.passes);
+        QCOMPARE(typed.solved, fromFile.solved);
+        QCOMPARE(typed.stopped, fromFile.stopped);
+    }
+
+    // Enter and Tab go from a row to the next and from the last row shown to
+    // the first column; commas separate as well as spaces.
+    void enterAndTabMoveOn() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->windowTitle(), "Новый кроссворд");
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+        SetSize(w, 5, 6);
+        w->field(true, 1)->setFocus();
+        QTest::keyClicks(w->field(true, 1), "1,2");
+        QTest::keyClick(w->field(true, 1), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->field(true, 2));
+        QTest::keyClick(w->field(true, 2), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->field(true, 3));
+        w->field(true, 5)->setFocus();
+        QTest::keyClick(w->field(true, 5), Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), w->field(false, 1));
+        w->field(false, 6)->setFocus();
+        QTest::keyClick(w->field(false, 6), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->cancelButton());  // "Решить" is not offered yet
+        QCOMPARE(w->Clues().rowClues[0], (std::vector<int>{1, 2}));
+        QVERIFY(ClueEntryWindow() != nullptr);  // Enter never closed the window
+    }
+
+    // Several lines pasted fill the field and those after it, rows and then
+    // columns; what does not fit is dropped; one line pastes as usual.
+    void pasteFillsFollowingFields() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        SetSize(w, 5, 5);
+        Paste(w->field(true, 4), "1\r\n2 2\r\n3\r\n");
+        QCOMPARE(w->field(true, 4)->text(), "1");
+        QCOMPARE(w->field(true, 5)->text(), "2 2");
+        QCOMPARE(w->field(false, 1)->text(), "3");
+        QCOMPARE(w->field(false, 2)->text(), "");
+        Paste(w->field(false, 4), "4\n5\n6");
+        QCOMPARE(w->field(false, 4)->text(), "4");
+        QCOMPARE(w->field(false, 5)->text(), "5");
+        QCOMPARE(w->field(false, 6)->text(), "");  // hidden: beyond the size
+        w->field(true, 1)->setText("1 ");
+        w->field(true, 1)->end(false);
+        Paste(w->field(true, 1), "2");
+        QCOMPARE(w->field(true, 1)->text(), "1 2");
+
+        // "Paste" of the field's context menu goes the same way.
+        QGuiApplication::clipboard()->setText("7\n8");
+        ClueField* field = w->field(true, 2);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &menuEvent);
+        QMenu* menu = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* m = qobject_cast<QMenu*>(window); m != nullptr && m->isVisible()) menu = m;
+        }
+        QVERIFY(menu != nullptr);
+        QAction* paste = PasteAction(*menu);
+        QVERIFY(paste != nullptr);
+        paste->trigger();
+        menu->close();
+        QCOMPARE(w->field(true, 2)->text(), "7");
+        QCOMPARE(w->field(true, 3)->text(), "8");
+    }
+
+    // A line that cannot stand is marked, with the reason in its tooltip and
+    // in the window's account; it is checked against the size as it changes.
+    void markedLines_data() {
+        QTest::addColumn<bool>("row");
+        QTest::addColumn<int>("length");  // of the line typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");  // empty: the line stands
+
+        const QString fits = "Цифры не помещаются в строку: им нужно %1, а в строке %2.";
+        QTest::newRow("fits exactly") << true << 5 << "1 1 1"
+                                      << "";
+        QTest::newRow("commas and spaces") << true << 5 << " 1,  1 ,1 "
+                                           << "";
+        QTest::newRow("empty line") << true << 5 << "0"
+                                    << "";
+        QTest::newRow("empty line, zeros") << true << 5 << "00"
+                                           << "";
+        QTest::newRow("leading zeros") << true << 5 << "05"
+                                       << "";
+        QTest::newRow("one cell too many") << true << 5 << "3 2" << fits.arg("6 клеток", "5");
+        QTest::newRow("21 cells") << true << 20 << "10 10" << fits.arg("21 клетка", "20");
+        QTest::newRow("22 cells") << true << 20 << "10 11" << fits.arg("22 клетки", "20");
+        QTest::newRow("huge number") << true << 5 << "12345678901" << fits.arg("1000000 клеток", "5");
+        QTest::newRow("column") << false << 5 << "6"
+                                << "Цифры не помещаются в столбец: им нужно 6 клеток, а в столбце 5.";
+        QTest::newRow("letter") << true << 5 << "1 a"
+                                << "Здесь можно писать только цифры, разделяя их пробелами или запятыми.";
+        QTest::newRow("minus") << true << 5 << "-1"
+                               << "Здесь можно писать только цифры, разделяя их пробелами или запятыми.";
+        QTest::newRow("zero among numbers") << true << 5 << "1 0 1"
+                                            << "0 пишется только один, у пустой линии.";
+        QTest::newRow("29 numbers") << true << 100 << QString("1 ").repeated(29)
+                                    << "Больше 28 цифр к одной линии программа не понимает.";
+    }
+    void markedLines() {
+        QFETCH(bool, row);
+        QFETCH(int, length);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        SetSize(w, row ? 5 : length, row ? length : 5);
+        ClueField* field = w->field(row, 1);
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->toolTip(), reason);
+        QCOMPARE(field->palette().color(QPalette::Base) == Marked, !reason.isEmpty());
+        QCOMPARE(w->field(row, 2)->palette().color(QPalette::Base) == Marked, false);
+        if (!reason.isEmpty()) {
+            QVERIFY(!w->solveButton()->isEnabled());
+            QVERIFY(!w->saveButton()->isEnabled());
+            QCOMPARE(Text(w, "CheckResult").section(u'\n', 0, 0),
+                     QString(row ? "Строка 1: " : "Столбец 1: ") + reason.left(1).toLower() + reason.mid(1));
+        }
+    }
+
+    // The marks follow the sizes; every marked line is counted.
+    void marksFollowTheSize() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        SetSize(w, 5, 5);
+        w->field(true, 1)->setText("3 3");
+        w->field(true, 2)->setText("6");
+        w->field(false, 3)->setText("x");
+        QCOMPARE(Text(w, "CheckResult").section(u'\n', 1, 1),
+                 "Отмечено линий с ошибками: 3 (строка 1, строка 2, столбец 3).");
+        w->colCount()->setValue(7);
+        QCOMPARE(w->field(true, 1)->toolTip(), "");
+        QCOMPARE(w->field(true, 1)->palette().color(QPalette::Base) == Marked, false);
+        QVERIFY(!w->field(false, 3)->toolTip().isEmpty());
+        w->colCount()->setValue(5);
+        QVERIFY(!w->field(true, 1)->toolTip().isEmpty());
+    }
+
+    // The totals side by side, which one is larger, and lines not yet typed.
+    void totals() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        SetSize(w, 5, 5);
+        Paste(w->field(true, 1), "1\n1\n1\n2\n1\n1\n1\n1\n1");
+        QCOMPARE(Text(w, "RowTotal"), "Сумма цифр строк: 6");
+        QCOMPARE(Text(w, "ColTotal"), "Сумма цифр столбцов: 4");
+        QCOMPARE(Text(w, "TotalsCompared"), "Сумма строк больше на 2, а суммы должны быть равны.");
+        QCOMPARE(Text(w, "CheckResult"),
+                 "Не заполнено линий: 1 (у пустой линии пишите 0).\nСуммы строк и столбцов не равны.");
+        QVERIFY(!w->solveButton()->isEnabled());
+        w->field(false, 5)->setText("3");
+        QCOMPARE(Text(w, "TotalsCompared"), "Сумма столбцов больше на 1, а суммы должны быть равны.");
+        w->field(false, 5)->setText("2");
+        QCOMPARE(Text(w, "TotalsCompared"), "Суммы равны.");
+        QCOMPARE(Text(w, "CheckResult"), "Всё сходится: можно решать.");
+        QVERIFY(w->solveButton()->isEnabled());
+        QVERIFY(w->saveButton()->isEnabled());
+        w->field(true, 3)->clear();  // a line not typed is not a line left empty
+        QVERIFY(!w->solveButton()->isEnabled());
+    }
+
+    // "Изменить цифры кроссворда..." shows the puzzle's clues; solved
+    // unchanged, they install the same clue lists.
+    void editShowsThePuzzle() {
+        const PuzzleClues before = ModelClues();
+        ClueWindow* w = Open(true);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->windowTitle(), "Изменить цифры кроссворда");
+        QCOMPARE(w->rowCount()->value(), 32);
+        QCOMPARE(w->colCount()->value(), 27);
+        QCOMPARE(w->field(true, 9)->text(), "0");
+        QCOMPARE(w->field(false, 27)->text(), "18");
+        QCOMPARE(w->Clues(), before);
+        QVERIFY(w->Valid());
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QCOMPARE(ModelClues().rowClues, before.rowClues);
+        QCOMPARE(ModelClues().colClues, before.colClues);
+    }
+
+    // Nothing changes until "Решить": not the puzzle, not its cells, not
+    // the main window.
+    void cancelLeavesEverything_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Отмена") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+    }
+    void cancelLeavesEverything() {
+        QFETCH(int, how);
+        Model.Cells(1, 1) = Filled;
+        const auto before = std::make_unique<PuzzleModel>(Model);
+        ClueWindow* w = Open(true);
+        QVERIFY(w != nullptr);
+        SetSize(w, 6, 5);
+        Paste(w->field(true, 1), QString::fromUtf8(ReadAll(Puzzle("letter_ve.cwd"))).remove(u'\r'));
+        if (how == 0) QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+        if (how == 1) QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+        if (how == 2) w->close();
+        QVERIFY(Gone());
+        QVERIFY(std::memcmp(&Model, before.get(), sizeof Model) == 0);
+        QCOMPARE(f->caption("Label2"), "Встроенный");
+        QVERIFY(f->messages.empty());
+    }
+
+    // "Сохранить как...": the format of the dialog's filter (or of the
+    // extension typed), the extension added when the name has none; what is
+    // saved reads back as the clues typed, and a puzzle solved as saved
+    // keeps the file's name.
+    void saveAndReadBack_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("filter");  // PuzzleFormat
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("CWD") << "typed" << int(PuzzleFormat::Cwd) << "typed.cwd"
+                             << QByteArray("6\r\n5\r\n3\r\n");
+        QTest::newRow(".non") << "typed" << int(PuzzleFormat::Non) << "typed.non" << QByteArray();
+        QTest::newRow("extension typed")
+            << "Typed.CWD" << int(PuzzleFormat::Non) << "Typed.CWD" << QByteArray("6\r\n5\r\n");
+        QTest::newRow("other extension")
+            << "typed.txt" << int(PuzzleFormat::Non) << "typed.txt.non" << QByteArray();
+    }
+    void saveAndReadBack() {
+        QFETCH(QString, name);
+        QFETCH(int, filter);
+        QFETCH(QString, saved);
+        QFETCH(QByteArray, start);
+        QTemporaryDir folder;
+        saveDialogHook = [&](QWidget* parent) {
+            [&] { QCOMPARE(parent, static_cast<QWidget*>(ClueEntryWindow())); }();
+            return std::optional<SaveChoice>({folder.path() + '/' + name, PuzzleFormat(filter)});
+        };
+        ClueWindow* w = Typed(Puzzle("letter_ve.cwd"));
+        QVERIFY(w != nullptr);
+        const PuzzleClues typed = w->Clues();
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        QVERIFY(f->messages.empty());
+        QVERIFY(ClueEntryWindow() != nullptr);  // saving does not close the window
+        const QString path = folder.path() + '/' + saved;
+        QVERIFY(QFile::exists(path));
+        QVERIFY(ReadAll(path).startsWith(start));
+        const std::string bytes = QFile::encodeName(path).toStdString();
+        if (FormatForPath(bytes) == PuzzleFormat::Cwd) {
+            QVERIFY(ReadCwdFile(bytes, ReaderWording::OpenFile));
+            QCOMPARE(ModelClues().rowClues, typed.rowClues);
+            QCOMPARE(ModelClues().colClues, typed.colClues);
+        } else {
+            const ParsedPuzzle parsed = ParsePuzzleFile(bytes, FormatForPath(bytes));
+            QVERIFY2(parsed.clues.has_value(), parsed.failure.c_str());
+            QCOMPARE(parsed.clues->rowClues, typed.rowClues);
+            QCOMPARE(parsed.clues->colClues, typed.colClues);
+        }
+
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QCOMPARE(f->caption("Label2"), saved);
+        QCOMPARE(f->label("Label2")->toolTip(), path);
+    }
+
+    // An existing file is replaced only when the user agrees; a failed
+    // write is told.
+    void overwriteAndFailure() {
+        const QString path = dir.path() + "/exists.cwd";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        saveDialogHook = [&](QWidget*) { return std::optional<SaveChoice>({path, PuzzleFormat::Cwd}); };
+        ClueWindow* w = Typed(Puzzle("letter_ve.cwd"));
+        QVERIFY(w != nullptr);
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        QCOMPARE(questions, std::vector<QString>{"Файл \"exists.cwd\" уже есть. Заменить его?"});
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+        questionHook = [](QWidget*, const QString&) { return true; };
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        QVERIFY(ReadAll(path).startsWith("6\r\n5\r\n"));
+
+        saveDialogHook = [&](QWidget*) {
+            return std::optional<SaveChoice>({dir.path() + "/no such folder/x", PuzzleFormat::Non});
+        };
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        QCOMPARE(f->messages.size(), 1u);
+        QCOMPARE(f->messages[0].icon, MessageIcon::Error);
+        QCOMPARE(f->messages[0].title, "Ошибка");
+        QVERIFY(!QFile::exists(dir.path() + "/no such folder/x.non"));
+        QVERIFY(ClueEntryWindow() != nullptr);
+    }
+};
+
+QTEST_MAIN(ClueWindowTest)
+#include "clue_window_test.moc"

@@ -1,0 +1,234 @@
+// The commands beside the open-file window: their places in the menus,
+// opening a file of another format, saving the puzzle, and none of them
+// offered during a run.
+#include "mainwindow/puzzle_commands.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "drawwindow/draw_window.h"
+#include "fixture.h"
+#include "mainwindow/about_window.h"
+#include "picture/picture.h"
+
+using namespace plometa;
+using namespace plometa::mainwindow;
+using namespace plometa::mainwindow::test;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QStringList Items(QMenu* menu) {
+    QStringList items;
+    for (const QAction* action : menu->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + ' ' + action->text());
+    }
+    return items;
+}
+
+const char* const NewItems[] = {"OpenOtherFormat", "SavePuzzleAs", "NewPuzzle", "EditClues", "DrawPuzzle"};
+
+}  // namespace
+
+class PuzzleCommandsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<Form1Fixture> f;
+    QTemporaryDir dir;
+    int dialogs = 0;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        WriteFile(dir.path() + "/letter.non",
+                  "width 5\nheight 6\n\nrows\n3\n1,1\n3\n1,1\n1,1\n3\n\ncolumns\n0\n6\n1,1,1\n1,1,1\n1,2\n");
+        // Row totals 15, column totals 14.
+        WriteFile(dir.path() + "/sums.non",
+                  "width 5\nheight 6\n\nrows\n3\n1,1\n3\n1,1\n1,1\n3\n\ncolumns\n0\n6\n1,1,1\n1,1,1\n2\n");
+    }
+
+    void init() {
+        f.emplace();
+        QVERIFY(f->window->Form_Load(QStringList()));
+        dialogs = 0;
+        openDialogHook = nullptr;
+        saveDialogHook = nullptr;
+        questionHook = [](QWidget*, const QString&) { return true; };  // replace the file
+    }
+
+    void cleanup() {
+        f.reset();
+        openDialogHook = nullptr;
+        saveDialogHook = nullptr;
+        questionHook = nullptr;
+    }
+
+    // The new items stand after the specified ones they belong with, which
+    // keep their order, captions and keys.
+    void places() {
+        QCOMPARE(Items(f->window->findChild<QMenu*>("Proga")),
+                 (QStringList{"LoadFileCWD Загрузить файл", "OpenOtherFormat Открыть файл другого формата...",
+                              "SavePuzzleAs Сохранить кроссворд как...", "ExitFromProgram Выход"}));
+        QCOMPARE(
+            Items(f->window->findChild<QMenu*>("Edition")),
+            (QStringList{"ShowLabel Показать подсказку", "-", "NewPuzzle Новый кроссворд...",
+                         "EditClues Изменить цифры кроссворда...", "DrawPuzzle Нарисовать кроссворд..."}));
+        QCOMPARE(f->item("NewPuzzle")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        for (const char* name : NewItems) QVERIFY(f->item(name)->isEnabled());
+    }
+
+    // A file of another format replaces the puzzle as a load through the
+    // open-file window does: the run state, the panel, the name, and the
+    // picture and about windows hidden.
+    void openOtherFormat() {
+        Model.PassCount = 7;
+        f->label("Label20")->setText("Да");
+        f->label("Label6")->setText("7");
+        f->item("DrawGrid")->setChecked(false);
+        picture::ShowWindowOfPicture_Click();
+        f->window->ShowSmallHelp_Click();
+        const QString path = dir.path() + "/letter.non";
+        openDialogHook = [&](QWidget* parent) {
+            ++dialogs;
+            [&] { QCOMPARE(parent, static_cast<QWidget*>(f->window.get())); }();
+            return std::optional<QString>(path);
+        };
+        f->item("OpenOtherFormat")->trigger();
+        QCOMPARE(dialogs, 1);
+        QVERIFY(f->messages.empty());
+        QCOMPARE(Model.RowCount, 6);
+        QCOMPARE(Model.ColCount, 5);
+        QCOMPARE(Model.PassCount, 0);
+        QCOMPARE(f->caption("Label2"), "letter.non");
+        QCOMPARE(f->label("Label2")->toolTip(), path);
+        QCOMPARE(f->caption("Label20"), "Нет");
+        QCOMPARE(f->caption("Label6"), "?");
+        QVERIFY(f->item("DrawGrid")->isChecked());
+        QVERIFY(!f->item("ShowWindowOfPicture")->isChecked());
+        QVERIFY(!picture::Form2()->isVisible());
+        QVERIFY(!f->item("ShowSmallHelp")->isChecked());
+        QVERIFY(!f->window->Form3()->isVisible());
+        QVERIFY(f->window->isVisible());
+    }
+
+    // A file its reader refuses, or no file chosen: the puzzle, the panel
+    // and the name as they were.
+    void openRefusedOrCancelled() {
+        Model.Cells(1, 1) = Filled;
+        const auto before = std::make_unique<PuzzleModel>(Model);
+        openDialogHook = [&](QWidget*) { return std::optional<QString>(dir.path() + "/sums.non"); };
+        f->item("OpenOtherFormat")->trigger();
+        QCOMPARE(f->messages.size(), 1u);
+        QCOMPARE(f->messages[0].icon, MessageIcon::Error);
+        QCOMPARE(f->messages[0].title, "Ошибка");
+        openDialogHook = [&](QWidget*) { return std::optional<QString>(); };
+        f->item("OpenOtherFormat")->trigger();
+        QCOMPARE(f->messages.size(), 1u);
+        QVERIFY(std::memcmp(&Model, before.get(), sizeof Model) == 0);
+        QCOMPARE(f->caption("Label2"), "Встроенный");
+    }
+
+    // The puzzle saved from the menu reads back as the same clues, in both
+    // formats.
+    void savePuzzleAs_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("CWD") << int(PuzzleFormat::Cwd);
+        QTest::newRow(".non") << int(PuzzleFormat::Non);
+    }
+    void savePuzzleAs() {
+        QFETCH(int, format);
+        const PuzzleClues before = ModelClues();
+        const QString path =
+            dir.path() + (format == int(PuzzleFormat::Cwd) ? "/built-in.cwd" : "/built-in.non");
+        saveDialogHook = [&](QWidget*) {
+            return std::optional<SaveChoice>({dir.path() + "/built-in", PuzzleFormat(format)});
+        };
+        f->item("SavePuzzleAs")->trigger();
+        QVERIFY(f->messages.empty());
+        openDialogHook = [&](QWidget*) { return std::optional<QString>(path); };
+        f->item("OpenOtherFormat")->trigger();
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label2"), QFileInfo(path).fileName());
+        QCOMPARE(ModelClues().rowClues, before.rowClues);
+        QCOMPARE(ModelClues().colClues, before.colClues);
+    }
+
+    // The drawing window opens modal over the main window; its "Решить"
+    // installs through the same step as a load, its "Сохранить как..." saves
+    // through the save dialog over it, and a puzzle solved as it was saved
+    // keeps the file's name.
+    void drawingWindowWired() {
+        const PuzzleClues letter{
+            6, 5, {{3}, {1, 1}, {3}, {1, 1}, {1, 1}, {3}}, {{}, {6}, {1, 1, 1}, {1, 1, 1}, {1, 2}}, {}};
+        PuzzleClues other = letter;
+        other.rowClues[0] = {2};
+        other.colClues[4] = {1, 1};
+        QWidget* parent = nullptr;
+        saveDialogHook = [&](QWidget* p) {
+            parent = p;
+            return std::optional<SaveChoice>({dir.path() + "/drawn", PuzzleFormat::Cwd});
+        };
+        for (const bool saved : {false, true}) {
+            f->item("DrawPuzzle")->trigger();
+            auto* w = qobject_cast<drawwindow::DrawWindow*>(DrawingWindow());
+            QVERIFY(w != nullptr);
+            QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+            const PuzzleClues before = ModelClues();
+            emit w->SaveRequested(letter);
+            QCOMPARE(parent, static_cast<QWidget*>(w));
+            QVERIFY(QFile::exists(dir.path() + "/drawn.cwd"));
+            QCOMPARE(ModelClues(), before);  // saving installs nothing
+            emit w->SolveRequested(saved ? letter : other);
+            QVERIFY(f->messages.empty());
+            QCOMPARE(Model.RowCount, 6);
+            QCOMPARE(ModelClues().rowClues, saved ? letter.rowClues : other.rowClues);
+            QCOMPARE(f->caption("Label2"), saved ? "drawn.cwd" : "Нарисованный");
+            w->accept();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(DrawingWindow() == nullptr);
+        }
+    }
+
+    // During a run the items are not offered, and their handlers (a key may
+    // still come) do nothing; afterwards they are offered again.
+    void notDuringRun() {
+        openDialogHook = [&](QWidget*) {
+            ++dialogs;
+            return std::optional<QString>();
+        };
+        saveDialogHook = [&](QWidget*) {
+            ++dialogs;
+            return std::optional<SaveChoice>();
+        };
+        bool checked = false;
+        DuringRun during([&] {
+            checked = true;
+            for (const char* name : NewItems) QVERIFY2(!f->item(name)->isEnabled(), name);
+            OpenOtherFormat_Click();
+            SavePuzzleAs_Click();
+            NewPuzzle_Click();
+            EditClues_Click();
+            DrawPuzzle_Click();
+        });
+        f->window->Command1_Click();
+        QVERIFY(checked);
+        QCOMPARE(dialogs, 0);
+        QVERIFY(ClueEntryWindow() == nullptr);
+        QVERIFY(DrawingWindow() == nullptr);
+        for (const char* name : NewItems) QVERIFY2(f->item(name)->isEnabled(), name);
+    }
+};
+
+QTEST_MAIN(PuzzleCommandsTest)
+#include "puzzle_commands_test.moc"
