@@ -7,8 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "exact/encoding.h"
 #include "exact/line_cache.h"
 #include "exact/line_solver.h"
+#include "exact/puzzle.h"
+#include "exact/sat_stage.h"
+
+// The probe stamp's type.  A test build narrows it to see the stamps wrap.
+#ifndef PLOMETA_EXACT_PROBE_STAMP
+#define PLOMETA_EXACT_PROBE_STAMP std::uint32_t
+#endif
 
 namespace plometa::exact {
 namespace {
@@ -17,7 +25,7 @@ namespace {
 // the undo trail.  Lines are numbered from 0: rows first, then columns.
 class Solver final : public CellView {
 public:
-    Solver(const PuzzleModel& model, Listener* listener);
+    Solver(const PuzzleModel& model, Listener* listener, const Options& options);
     Result Run();
 
     i16 Cell(int column, int row) const override { return cells_[Index(column - 1, row - 1)]; }
@@ -46,18 +54,22 @@ private:
     int Probe(int cell, std::uint8_t value);
     void ChooseGuess(int& cell, std::uint8_t& value) const;
     bool Poll(int line);
+    void Record(int cell, std::uint8_t value, std::size_t mark);
+    void HandOver(Result& result, std::size_t top, int solutions);
+
+    using Stamp = PLOMETA_EXACT_PROBE_STAMP;
 
     Listener* listener_;
+    Options options_;
+    Puzzle puzzle_;
     int rows_;
     int cols_;
     bool impossible_;  // no grid, or a clue list no line can hold
     bool stopped_ = false;
     std::vector<std::uint8_t> cells_;  // row by row
     std::vector<LineBits> bits_;       // per line, the same cells as bit sets
-    std::vector<std::uint8_t> clues_;  // every line's clues, one after the other
-    std::vector<int> clueStart_;       // per line: where its clues begin in clues_
-    std::vector<int> clueCount_;
-    std::vector<int> queue_;  // ring of lines to solve
+    Grid given_;                       // the cells as the model gave them
+    std::vector<int> queue_;           // ring of lines to solve
     std::vector<std::uint8_t> queued_;
     std::size_t queueHead_ = 0;
     std::size_t queueSize_ = 0;
@@ -66,18 +78,26 @@ private:
     int filled_ = 0;
     int crossed_ = 0;
     std::int64_t guesses_ = 0;
+    std::int64_t lines_ = 0;  // lines solved (or found in the cache): the search's work
     LineSolver lineSolver_;
     LineCache cache_;
     std::uint8_t line_[MaxLines];
     // Probing: what a cell's first probe decided, and each cell's last gains.
-    std::vector<std::uint32_t> probeStamp_;
+    std::vector<Stamp> probeStamp_;
     std::vector<std::uint8_t> probeValue_;
-    std::uint32_t stamp_ = 0;
+    Stamp stamp_ = 0;
     std::vector<int> gainFilled_;
     std::vector<int> gainCrossed_;
     std::vector<int> agreed_;
     std::vector<std::uint8_t> touched_;  // per line: changed at this node
+    // At the top: what each cell's latest probes decided, for the SAT stage.
+    bool recording_ = false;
+    std::vector<std::vector<int>> implied_;  // per cell * 2 + (value == Filled)
+    std::size_t impliedTotal_ = 0;
 };
+
+// The probes' implications kept at most, in cells (16 MB).
+constexpr std::size_t MaxImplied = std::size_t{4} << 20;
 
 // Line results kept: about 256 per line, at most 2^16 (6 MB).
 int CacheBits(int lines) {
@@ -85,8 +105,9 @@ int CacheBits(int lines) {
     return bits < 16 ? bits : 16;
 }
 
-Solver::Solver(const PuzzleModel& model, Listener* listener)
+Solver::Solver(const PuzzleModel& model, Listener* listener, const Options& options)
     : listener_(listener),
+      options_(options),
       rows_(model.RowCount >= 1 && model.RowCount <= MaxLines ? model.RowCount : 0),
       cols_(model.ColCount >= 1 && model.ColCount <= MaxLines ? model.ColCount : 0),
       impossible_(rows_ == 0 || cols_ == 0),  // no grid to fill
@@ -105,6 +126,7 @@ Solver::Solver(const PuzzleModel& model, Listener* listener)
                 cell = CellCrossed;
                 ++crossed_;
             }
+            given_.push_back(cell);
             if (cell != CellUnknown) {
                 bits_[std::size_t(r)].Set(c, cell);
                 bits_[std::size_t(rows_ + c)].Set(r, cell);
@@ -118,23 +140,24 @@ Solver::Solver(const PuzzleModel& model, Listener* listener)
         const ClueTable& table = row ? model.RowClues : model.ColClues;
         const int number = row ? line + 1 : line - rows_ + 1;
         const int length = row ? cols_ : rows_;
-        // Counted as ClueCount counts, but against this model's MaxClues.
-        int count = 0;
-        while (count < model.MaxClues && count < MaxSlots && table(number, count + 1) != 0) ++count;
-        clueStart_.push_back(static_cast<int>(clues_.size()));
-        clueCount_.push_back(count);
+        // Every slot up to this model's MaxClues, read as written without
+        // its zeros: "1 0 1" is "1 1", and "0" an empty line.
+        std::vector<std::uint8_t>& clues = puzzle_.clues.emplace_back();
         int room = -1;
-        for (int k = 1; k <= count; ++k) {
+        for (int k = 1; k <= model.MaxClues && k <= MaxSlots; ++k) {
             const int clue = table(number, k);
+            if (clue == 0) continue;
             if (clue < 1 || clue > length) {
                 impossible_ = true;
             } else {
-                clues_.push_back(static_cast<std::uint8_t>(clue));
+                clues.push_back(static_cast<std::uint8_t>(clue));
             }
             room += clue + 1;
         }
-        if (room > length || count > MaxLineClues) impossible_ = true;
+        if (room > length || int(clues.size()) > MaxLineClues) impossible_ = true;
     }
+    puzzle_.rows = rows_;
+    puzzle_.cols = cols_;
     queue_.assign(std::size_t(LineCount()), 0);
     queued_.assign(std::size_t(LineCount()), 0);
     trail_.reserve(cellCount);
@@ -144,6 +167,7 @@ Solver::Solver(const PuzzleModel& model, Listener* listener)
     gainCrossed_.assign(cellCount, 0);
     agreed_.reserve(cellCount);
     touched_.assign(std::size_t(LineCount()), 0);
+    implied_.resize(cellCount * 2);
 }
 
 void Solver::Enqueue(int line) {
@@ -214,18 +238,33 @@ bool Solver::Poll(int line) {
     return listener_->Poll(progress, *this);
 }
 
+// Keeps what the probe of cell = value decided (the cells on the trail from
+// mark), in place of what its earlier probe decided.
+void Solver::Record(int cell, std::uint8_t value, std::size_t mark) {
+    std::vector<int>& list = implied_[std::size_t(cell) * 2 + (value == CellFilled)];
+    impliedTotal_ -= list.size();
+    list.clear();
+    if (impliedTotal_ + (trail_.size() - mark) > MaxImplied) return;
+    for (std::size_t i = mark + 1; i < trail_.size(); ++i) {
+        const int at = trail_[i];
+        list.push_back(Encoding::CellLiteral(at, cells_[std::size_t(at)]));
+    }
+    impliedTotal_ += list.size();
+}
+
 // Solves one line; its newly decided cells go on the trail and queue the
 // lines that cross them.
 bool Solver::SolveLine(int line) {
     const bool row = line < rows_;
     const int length = row ? cols_ : rows_;
     const LineBits in = bits_[std::size_t(line)];
+    ++lines_;
     LineCache::Slot& slot = cache_.Find(line, in);
     if (!LineCache::Holds(slot, line, in)) {
         for (int p = 0; p < length; ++p) line_[p] = in.Get(p);
-        const int count = clueCount_[std::size_t(line)];
+        const std::vector<std::uint8_t>& clues = puzzle_.clues[std::size_t(line)];
         LineCache::Fill(slot, line, in);
-        slot.fits = lineSolver_.Solve(clues_.data() + clueStart_[std::size_t(line)], count, line_, length);
+        slot.fits = lineSolver_.Solve(clues.data(), static_cast<int>(clues.size()), line_, length);
         slot.out = LineBits();
         if (slot.fits) {
             for (int p = 0; p < length; ++p) slot.out.Set(p, line_[p]);
@@ -278,8 +317,14 @@ int Solver::Probe(int cell, std::uint8_t value) {
     Decide(cell, value);
     const bool ok = Propagate();
     const int gain = static_cast<int>(trail_.size() - mark);
+    if (ok && recording_) Record(cell, value, mark);
     if (ok && value == CellFilled) {
-        ++stamp_;
+        // A stamp that comes round again would match a cell stamped a whole
+        // cycle ago: on the wrap every stamp starts again from 0.
+        if (++stamp_ == 0) {
+            std::fill(probeStamp_.begin(), probeStamp_.end(), Stamp{0});
+            stamp_ = 1;
+        }
         for (std::size_t i = mark; i < trail_.size(); ++i) {
             const std::size_t at = std::size_t(trail_[i]);
             probeStamp_[at] = stamp_;
@@ -373,7 +418,13 @@ Result Solver::Run() {
     int solutions = 0;
     bool ok = Propagate();
     for (;;) {
+        if (!stack.empty() && lines_ >= options_.searchBudget) {
+            HandOver(result, stack.front().mark, solutions);
+            break;
+        }
+        recording_ = stack.empty();
         if (ok) ok = ProbeNode(stack.empty() ? 0 : stack.back().mark);
+        recording_ = false;
         if (stopped_) {
             result.answer = Answer::Stopped;
             break;
@@ -388,6 +439,10 @@ Result Solver::Run() {
                 break;
             }
             ok = false;  // look for a second one
+        }
+        if (ok && lines_ >= options_.searchBudget) {
+            HandOver(result, stack.empty() ? trail_.size() : stack.front().mark, solutions);
+            break;
         }
         if (ok) {
             Frame frame{trail_.size(), 0, CellUnknown, false};
@@ -415,15 +470,58 @@ Result Solver::Run() {
         Decide(frame.cell, frame.second);
         ok = Propagate();
     }
-    result.guesses = guesses_;
+    result.guesses += guesses_;
     if (result.answer != Answer::Unique && result.answer != Answer::Multiple) result.solution = {};
     return result;
 }
 
+// The search gives up: the puzzle goes to the SAT stage from the cells as
+// they were at the top (the trail up to `top`), with the first solution when
+// the search has one.
+void Solver::HandOver(Result& result, std::size_t top, int solutions) {
+    Undo(top);
+    std::vector<std::pair<int, int>> implications;
+    if (options_.implications) {
+        for (std::size_t i = 0; i < implied_.size(); ++i) {
+            const int cause =
+                Encoding::CellLiteral(static_cast<int>(i / 2), i % 2 ? CellFilled : CellCrossed);
+            for (int effect : implied_[i]) implications.emplace_back(cause, effect);
+            std::vector<int>().swap(implied_[i]);
+        }
+    }
+    Grid first;
+    if (solutions == 1) {
+        first.resize(cells_.size());
+        for (int r = 0; r < rows_; ++r) {
+            for (int c = 0; c < cols_; ++c)
+                first[Index(c, r)] = static_cast<std::uint8_t>(result.solution(c + 1, r + 1));
+        }
+    }
+    SatInput input;
+    input.puzzle = &puzzle_;
+    input.given = &given_;
+    input.top = &cells_;
+    input.implications = &implications;
+    input.first = solutions == 1 ? &first : nullptr;
+    Progress progress;
+    progress.line = 1;
+    progress.filled = filled_;
+    progress.crossed = crossed_;
+    progress.guesses = guesses_;
+    const SatOutcome outcome = RunSatStage(input, options_, listener_, *this, progress);
+    result.answer = outcome.answer;
+    result.guesses = outcome.conflicts;
+    if (outcome.answer == Answer::Unique || outcome.answer == Answer::Multiple) {
+        for (int r = 0; r < rows_; ++r) {
+            for (int c = 0; c < cols_; ++c) result.solution(c + 1, r + 1) = outcome.solution[Index(c, r)];
+        }
+    }
+}
+
 }  // namespace
 
-Result Complete(const PuzzleModel& model, Listener* listener) {
-    Solver solver(model, listener);
+Result Complete(const PuzzleModel& model, Listener* listener, const Options& options) {
+    Solver solver(model, listener, options);
     return solver.Run();
 }
 

@@ -1,6 +1,14 @@
 // The exact solver: finishes a puzzle from the cells as they stand, by
 // complete line logic, probing and depth-first search, and tells whether the
-// puzzle has one solution, more than one, or none.  It works on a compact grid
+// puzzle has one solution, more than one, or none.  A search that spends its
+// work budget without an answer hands the puzzle to a SAT solver with
+// conflict learning (sat_stage.h).
+
+// The stages, each in a file of its own: the line solver (line_solver.h);
+// propagation and probing (propagation.h); the search (exact_solver.cpp);
+// the encoding as clauses (encoding.h) and its decision phases (phases.h);
+// the SAT stage (sat_stage.h); the second solution's cheap step
+// (second_solution.h).  It works on a compact grid
 // of its own, copied from the model; it never writes the model, so the
 // line-by-line run and its statistics are untouched by it.
 #pragma once
@@ -20,11 +28,25 @@ enum class Answer {
 
 // What the solver is doing, for a caller that shows it.
 struct Progress {
-    bool row = true;           // the line being examined is a row (else a column)
-    int line = 0;              // its number, from 1
-    int filled = 0;            // cells of the solver's grid decided filled
-    int crossed = 0;           // cells of the solver's grid decided crossed
-    std::int64_t guesses = 0;  // branch decisions so far
+    bool row = true;             // the line being examined is a row (else a column)
+    int line = 0;                // its number, from 1
+    int filled = 0;              // cells of the solver's grid decided filled
+    int crossed = 0;             // cells of the solver's grid decided crossed
+    std::int64_t guesses = 0;    // branch decisions so far (with the SAT stage's conflicts)
+    bool learning = false;       // the SAT stage is running
+    std::int64_t conflicts = 0;  // the SAT stage's conflicts so far
+};
+
+// How the solver works; the defaults are what the programs use.  The
+// switches are there to measure what each technique brings.
+struct Options {
+    // Lines the search propagates before it hands the puzzle to the SAT
+    // stage; 0 hands it over at the first guess.
+    std::int64_t searchBudget = 500'000;
+    bool implications = true;  // the probes' implications as clauses
+    bool beliefPhases = true;  // decision phases from belief propagation
+    int beliefRounds = 50;     // at most; fewer when the messages settle
+    bool switches = true;      // a 2 × 2 switch tried before the full second search
 };
 
 // The solver's current cells, readable while it reports progress.
@@ -38,14 +60,17 @@ public:
 class Listener {
 public:
     virtual ~Listener() = default;
-    // Asked at least once for every line the solver propagates.  Returning
-    // true stops the solver: Complete returns Answer::Stopped at once.
+    // Asked at least once for every line the solver propagates, and every
+    // 10 ms or so while the SAT stage runs.  Returning true stops the solver:
+    // Complete returns Answer::Stopped at once.
     virtual bool Poll(const Progress& progress, const CellView& cells) = 0;
 };
 
 struct Result {
     Answer answer = Answer::Stopped;
-    std::int64_t guesses = 0;  // branch decisions of the search (0 without search)
+    // Branch decisions of the search (0 without search), plus the SAT
+    // stage's conflicts when it ran.
+    std::int64_t guesses = 0;
     // With Unique and Multiple: the solution found first, Filled or Crossed
     // in every cell of the puzzle, addressed (column, row) like Cells.
     GridTable solution{};
@@ -55,7 +80,8 @@ struct Result {
 // filled and crossed cells are taken as given.  Reads the model and never
 // writes it.  listener may be nullptr.  A model without a grid of 1 to 100
 // rows and columns has no solution.
-Result Complete(const PuzzleModel& model, Listener* listener);
+// A clue line with a 0 between numbers ("1 0 1") is read without its zeros.
+Result Complete(const PuzzleModel& model, Listener* listener, const Options& options = {});
 
 // The answer as the command line prints it: "unique", "multiple", "none" or
 // "stopped".

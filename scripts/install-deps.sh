@@ -7,6 +7,8 @@ packages=(
     # build
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the exact solver's SAT stage (a static library)
+    libcadical-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils
     # fonts the windows fall back to

@@ -305,7 +305,7 @@ end_app
 # of line logic ends within milliseconds now, before a second key could
 # reach it; the search of F9 on a puzzle it does not finish goes on until it
 # is stopped, and counts as a run as well.
-"$plometa" "$puzzles/../corpus/wolter_knotty.cwd" >"$work/app.log" 2>&1 &
+"$plometa" "$puzzles/../corpus/wolter_faase.cwd" >"$work/app.log" 2>&1 &
 app_pid=$!
 if await_window '^Plometa$'; then
     main=$(window_id '^Plometa$')
