@@ -7,13 +7,21 @@
 
 namespace plometa::exact {
 
-bool LineSolver::Tables(const std::uint8_t* clues, int clueCount, const std::uint8_t* cells, int length) {
+// Inlined: it runs for every candidate end of every block.
+[[gnu::always_inline]] inline bool LineSolver::Fits(const std::uint8_t* cells, int n, int L, int k, int len,
+                                                    int e) const {
+    const int s = e - len + 1;
+    if (free_[e] < len) return false;
+    if (!(s == 1 ? k == 1 : cells[s - 2] != CellFilled && head_[k - 1][s - 2])) return false;
+    return e == L ? k == n : cells[e] != CellFilled && tail_[k + 1][e + 2];
+}
+
+// Inlined into Solve, whose cost it is mostly.
+[[gnu::always_inline]] inline bool LineSolver::Tables(const std::uint8_t* clues, int clueCount,
+                                                      const std::uint8_t* cells, int length) {
     assert(clueCount >= 0 && clueCount <= MaxLineClues && length >= 1 && length <= MaxLines);
     const int n = clueCount;
     const int L = length;
-    cells_ = cells;
-    n_ = n;
-    length_ = L;
     // Cells are addressed from 1 below, as in the rest of the engine.
     auto filled = [cells](int p) { return cells[p - 1] == CellFilled; };
 
@@ -61,14 +69,6 @@ bool LineSolver::Tables(const std::uint8_t* clues, int clueCount, const std::uin
     return true;
 }
 
-bool LineSolver::Fits(int k, int len, int e) const {
-    const int s = e - len + 1;
-    if (free_[e] < len) return false;
-    const bool before = s == 1 ? k == 1 : cells_[s - 2] != CellFilled && head_[k - 1][s - 2];
-    const bool after = e == length_ ? k == n_ : cells_[e] != CellFilled && tail_[k + 1][e + 2];
-    return before && after;
-}
-
 bool LineSolver::Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* cells, int length) {
     if (!Tables(clues, clueCount, cells, length)) return false;
     const int n = clueCount;
@@ -77,7 +77,7 @@ bool LineSolver::Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* c
     for (int k = 1; k <= n; ++k) {
         const int len = clues[k - 1];
         for (int e = minEnd_[k], last = maxStart_[k] + len - 1; e <= last; ++e) {
-            if (Fits(k, len, e)) {
+            if (Fits(cells, n, L, k, len, e)) {
                 ++fillCover_[e - len + 1];
                 --fillCover_[e + 1];
             }
@@ -111,7 +111,7 @@ bool LineSolver::Starts(const std::uint8_t* clues, int clueCount, const std::uin
         std::uint8_t* row = starts + std::size_t(k - 1) * std::size_t(length);
         for (int s = 0; s < length; ++s) row[s] = 0;
         for (int e = minEnd_[k], last = maxStart_[k] + len - 1; e <= last; ++e)
-            row[e - len] = Fits(k, len, e);
+            row[e - len] = Fits(cells, clueCount, length, k, len, e);
     }
     return true;
 }

@@ -35,12 +35,10 @@ public:
 private:
     // The head and tail tables below for one line; false when no arrangement fits.
     bool Tables(const std::uint8_t* clues, int clueCount, const std::uint8_t* cells, int length);
-    // Block k (from 1) of length len can end at cell e (from 1), by the tables.
-    bool Fits(int k, int len, int e) const;
+    // Block k (from 1) of length len can end at cell e (from 1), by the
+    // tables of the line (n clues, L cells).
+    bool Fits(const std::uint8_t* cells, int n, int L, int k, int len, int e) const;
 
-    const std::uint8_t* cells_ = nullptr;  // the line of the latest Tables
-    int n_ = 0;
-    int length_ = 0;
     // head_[k][p]: blocks 1..k fit in cells 1..p with the rest of them empty.
     // tail_[k][p]: blocks k..n fit in cells p..length likewise.
     std::uint8_t head_[MaxLineClues + 2][MaxLines + 3];
