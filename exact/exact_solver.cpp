@@ -75,6 +75,9 @@ private:
     };
 
     void Keep(GridTable& table, const Grid& grid) const;
+    // The search's own work: lines solved since the first guess (what the
+    // top needs, every puzzle needs anyway).
+    bool OverBudget() const { return state_.Lines() - topLines_ >= options_.searchBudget; }
     void HandOver(Result& result, std::size_t top, int solutions);
 
     const Puzzle& puzzle_;
@@ -82,6 +85,7 @@ private:
     Listener* listener_;
     Options options_;
     Propagator state_;
+    std::int64_t topLines_ = 0;  // lines solved before the first guess
 };
 
 void Search::Keep(GridTable& table, const Grid& grid) const {
@@ -97,7 +101,7 @@ Result Search::Run() {
     int solutions = 0;
     bool ok = state_.Propagate();
     for (;;) {
-        if (!stack.empty() && state_.Lines() >= options_.searchBudget) {
+        if (!stack.empty() && OverBudget()) {
             HandOver(result, stack.front().mark, solutions);
             break;
         }
@@ -115,7 +119,8 @@ Result Search::Run() {
             }
             ok = false;  // look for a second one
         }
-        if (ok && state_.Lines() >= options_.searchBudget) {
+        if (ok && stack.empty()) topLines_ = state_.Lines();
+        if (ok && OverBudget()) {
             HandOver(result, stack.empty() ? state_.TrailSize() : stack.front().mark, solutions);
             break;
         }

@@ -40,9 +40,11 @@ struct Progress {
 // How the solver works; the defaults are what the programs use.  The
 // switches are there to measure what each technique brings.
 struct Options {
-    // Lines the search propagates before it hands the puzzle to the SAT
-    // stage; 0 hands it over at the first guess.
-    std::int64_t searchBudget = 500'000;
+    // Lines the search propagates (counted from its first guess, cache hits
+    // included) before it hands the puzzle to the SAT stage; 0 hands it over
+    // at the first guess.  The shared puzzles the search finishes need at
+    // most 150 000.
+    std::int64_t searchBudget = 250'000;
     bool implications = true;  // the probes' implications as clauses
     bool beliefPhases = true;  // decision phases from belief propagation
     int beliefRounds = 50;     // at most; fewer when the messages settle
