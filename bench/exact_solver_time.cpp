@@ -2,7 +2,7 @@
 //
 //   exact_solver_time [--runs N] [--limit SECONDS] [--budget LINES]
 //                     [--no-implications] [--no-phases] [--rounds N]
-//                     [--no-switches] FILE...
+//                     [--no-switches] [--gaps] FILE...
 //
 // For every CWD file: the specified run first (not timed), then the exact
 // solver from the grid it left, N times (default 5).  One tab-separated line
@@ -11,7 +11,9 @@
 // machine does not count.  A solve that takes longer than the limit (default
 // 10 s of wall clock) is stopped and counts as "stopped".  Exit status 1 when
 // a file cannot be read.  --budget and the --no- options set the solver's
-// options (exact::Options), to measure what each technique brings.
+// options (exact::Options), to measure what each technique brings; --gaps
+// reports on stderr the longest time between two polls of the SAT stage and
+// how long after the limit the solver returned.
 
 #include <algorithm>
 #include <chrono>
@@ -34,25 +36,36 @@ namespace {
 using namespace plometa;
 using Clock = std::chrono::steady_clock;
 
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 class DeadlineListener : public exact::Listener {
 public:
     explicit DeadlineListener(Clock::time_point deadline) : deadline_(deadline) {}
     bool Poll(const exact::Progress& progress, const exact::CellView&) override {
         // The clock is read every 256th line: it costs more than the rest.
         // The SAT stage asks only every 10 ms or so.
-        return (progress.learning || (++polls_ & 255u) == 0) && Clock::now() > deadline_;
+        if (progress.learning) {
+            // Processor time: on a shared machine the clock also counts others' work.
+            const double cpu = ThreadMilliseconds();
+            if (learning_) longestGap = std::max(longestGap, cpu - lastLearning_);
+            learning_ = true;
+            lastLearning_ = cpu;
+            return Clock::now() > deadline_;
+        }
+        return (++polls_ & 255u) == 0 && Clock::now() > deadline_;
     }
+    double longestGap = 0;  // ms of processor time between two polls of the SAT stage
 
 private:
+    bool learning_ = false;
+    double lastLearning_ = 0;
     Clock::time_point deadline_;
     unsigned polls_ = 0;
 };
-
-double ThreadMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 }  // namespace
 
@@ -61,6 +74,7 @@ int main(int argc, char** argv) {
     double limit = 10.0;
     std::vector<std::string> files;
     exact::Options options;
+    bool gaps = false;  // report the SAT stage's polls on stderr
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
@@ -75,6 +89,8 @@ int main(int argc, char** argv) {
             options.implications = false;
         } else if (arg == "--no-phases") {
             options.beliefPhases = false;
+        } else if (arg == "--gaps") {
+            gaps = true;
         } else if (arg == "--no-switches") {
             options.switches = false;
         } else {
@@ -102,6 +118,16 @@ int main(int argc, char** argv) {
             DeadlineListener listener(
                 start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)));
             result = exact::Complete(Model, &listener, options);
+            if (gaps) {
+                std::fprintf(stderr,
+                             "%s: longest gap between SAT-stage polls %.1f ms of processor time, returned "
+                             "%.2f ms after the deadline\n",
+                             file.c_str(), listener.longestGap,
+                             std::chrono::duration<double, std::milli>(
+                                 Clock::now() - (start + std::chrono::duration_cast<Clock::duration>(
+                                                             std::chrono::duration<double>(limit))))
+                                 .count());
+            }
             times.push_back(ThreadMilliseconds() - startCpu);
             if (result.answer == exact::Answer::Stopped) break;  // once is enough
         }

@@ -101,7 +101,7 @@ for set in "$@"; do
         taai2011 | icga2017)
             mkdir -p "$work/$set"
             python3 "$shared/tools/taai_to_cwd.py" "$tournament/$set.txt" "$tournament/$set.solution.txt" \
-                "$work/$set" >/dev/null || exit 2
+                "$work/$set" >/dev/null 2>&1 || exit 2
             set_header
             row_set "$set" "$work/$set"
             echo
