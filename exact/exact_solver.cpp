@@ -63,7 +63,7 @@ public:
           given_(given),
           listener_(listener),
           options_(options),
-          state_(puzzle, given, listener) {}
+          state_(puzzle, given, listener, options.skipProbes) {}
     Result Run();
 
 private:

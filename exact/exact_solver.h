@@ -49,6 +49,8 @@ struct Options {
     bool beliefPhases = true;  // decision phases from belief propagation
     int beliefRounds = 50;     // at most; fewer when the messages settle
     bool switches = true;      // a 2 × 2 switch tried before the full second search
+    // A cell is not probed again while the lines its probes read are unchanged.
+    bool skipProbes = true;
 };
 
 // The solver's current cells, readable while it reports progress.

@@ -20,8 +20,9 @@ int CacheBits(int lines) {
 
 }  // namespace
 
-Propagator::Propagator(const Puzzle& puzzle, const Grid& given, Listener* listener)
+Propagator::Propagator(const Puzzle& puzzle, const Grid& given, Listener* listener, bool skipProbes)
     : puzzle_(puzzle),
+      skipProbes_(skipProbes),
       listener_(listener),
       rows_(puzzle.rows),
       cols_(puzzle.cols),
@@ -50,6 +51,8 @@ Propagator::Propagator(const Puzzle& puzzle, const Grid& given, Listener* listen
     gainCrossed_.assign(cellCount, 0);
     agreed_.reserve(cellCount);
     touched_.assign(std::size_t(LineCount()), 0);
+    lineVersion_.assign(std::size_t(LineCount()), 0);
+    records_.assign(cellCount * 2, ProbeRecord{});
 }
 
 void Propagator::Enqueue(int line) {
@@ -74,6 +77,7 @@ void Propagator::Assign(int cell, std::uint8_t value) {
     const int column = cell - row * cols_;
     bits_[std::size_t(row)].Set(column, value);
     bits_[std::size_t(rows_ + column)].Set(row, value);
+    if (!probing_) Changed(row, column);
     trail_.push_back(cell);
     --unknown_;
     if (value == CellFilled) {
@@ -97,6 +101,7 @@ void Propagator::Undo(std::size_t mark) {
         const int column = at - row * cols_;
         bits_[std::size_t(row)].Clear(column);
         bits_[std::size_t(rows_ + column)].Clear(row);
+        if (!probing_) Changed(row, column);
         std::uint8_t& cell = cells_[std::size_t(at)];
         if (cell == CellFilled) {
             --filled_;
@@ -153,6 +158,7 @@ bool Propagator::SolveLine(int line) {
     const int length = row ? cols_ : rows_;
     const LineBits in = bits_[std::size_t(line)];
     ++lines_;
+    if (probing_) probeLines_[line >> 6] |= std::uint64_t{1} << (line & 63);
     LineCache::Slot& slot = cache_.Find(line, in);
     if (!LineCache::Holds(slot, line, in)) {
         for (int p = 0; p < length; ++p) line_[p] = in.Get(p);
@@ -207,6 +213,9 @@ bool Propagator::Propagate() {
 // decided, or -1 on a contradiction (or a stop).
 int Propagator::Probe(int cell, std::uint8_t value) {
     const std::size_t mark = trail_.size();
+    // A probe's changes are all taken back: they do not count as changes.
+    probing_ = true;
+    for (std::uint64_t& word : probeLines_) word = 0;
     Decide(cell, value);
     const bool ok = Propagate();
     const int gain = static_cast<int>(trail_.size() - mark);
@@ -230,7 +239,32 @@ int Propagator::Probe(int cell, std::uint8_t value) {
         }
     }
     Undo(mark);
+    probing_ = false;
+    ProbeRecord& record = records_[std::size_t(cell) * 2 + (value == CellFilled)];
+    record.time = clock_;
+    for (int w = 0; w < 4; ++w) record.lines[w] = probeLines_[w];
     return ok ? gain : -1;
+}
+
+void Propagator::Changed(int row, int column) {
+    lineVersion_[std::size_t(row)] = ++clock_;
+    lineVersion_[std::size_t(rows_ + column)] = clock_;
+}
+
+// Both probes of the cell would do what they did last time: none of the
+// lines they solved has changed since (nor have they failed: a failure
+// decided the cell).
+bool Propagator::Unchanged(int cell) const {
+    for (int v = 0; v < 2; ++v) {
+        const ProbeRecord& record = records_[std::size_t(cell) * 2 + std::size_t(v)];
+        if (record.time == 0) return false;
+        for (int w = 0; w < 4; ++w) {
+            for (std::uint64_t bits = record.lines[w]; bits != 0; bits &= bits - 1) {
+                if (lineVersion_[std::size_t(w * 64 + std::countr_zero(bits))] > record.time) return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Probes every unknown cell both ways until a whole round decides nothing.
@@ -255,6 +289,7 @@ bool Propagator::ProbeNode(std::size_t since) {
         ++quietSince;
         if (cells_[std::size_t(cell)] != CellUnknown) continue;
         if (!touched_[std::size_t(cell / cols_)] && !touched_[std::size_t(rows_ + cell % cols_)]) continue;
+        if (skipProbes_ && Unchanged(cell)) continue;
         const int gainFilled = Probe(cell, CellFilled);
         if (stopped_) return false;
         const int gainCrossed = Probe(cell, CellCrossed);

@@ -29,8 +29,10 @@ namespace plometa::exact {
 
 class Propagator final : public CellView {
 public:
-    // Every line of `puzzle` must fit its length.
-    Propagator(const Puzzle& puzzle, const Grid& given, Listener* listener);
+    // Every line of `puzzle` must fit its length.  With skipProbes, a cell
+    // whose probes read only lines unchanged since they last ran is not
+    // probed again.
+    Propagator(const Puzzle& puzzle, const Grid& given, Listener* listener, bool skipProbes = true);
 
     i16 Cell(int column, int row) const override {
         return cells_[std::size_t(row - 1) * std::size_t(cols_) + std::size_t(column - 1)];
@@ -75,9 +77,18 @@ private:
     void Assign(int cell, std::uint8_t value);
     bool SolveLine(int line);
     int Probe(int cell, std::uint8_t value);
+    void Changed(int row, int column);
+    bool Unchanged(int cell) const;
     bool Poll(int line);
 
+    // When a probe last ran (clock_ then), and the lines it solved.
+    struct ProbeRecord {
+        std::uint64_t time = 0;  // 0: never
+        std::uint64_t lines[4] = {0, 0, 0, 0};
+    };
+
     const Puzzle& puzzle_;
+    bool skipProbes_;
     Listener* listener_;
     int rows_;
     int cols_;
@@ -104,6 +115,13 @@ private:
     std::vector<int> gainCrossed_;
     std::vector<int> agreed_;
     std::vector<std::uint8_t> touched_;  // per line: changed at this node
+    // Which probes would repeat themselves: every change outside a probe
+    // ticks the clock and stamps its two lines.
+    bool probing_ = false;
+    std::uint64_t clock_ = 0;
+    std::vector<std::uint64_t> lineVersion_;  // per line
+    std::vector<ProbeRecord> records_;        // per cell * 2 + (value == Filled)
+    std::uint64_t probeLines_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace plometa::exact
