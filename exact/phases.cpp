@@ -121,7 +121,7 @@ private:
 }  // namespace
 
 std::vector<signed char> BeliefPhases(const Puzzle& puzzle, const Grid& cells, const Encoding& encoding,
-                                      int rounds) {
+                                      int rounds, const std::function<bool()>& stop) {
     const std::size_t count = std::size_t(puzzle.CellCount());
     // What each side tells the cell: [0] the rows, [1] the columns.
     std::vector<double> message[2] = {std::vector<double>(count, 0.5), std::vector<double>(count, 0.5)};
@@ -166,7 +166,10 @@ std::vector<signed char> BeliefPhases(const Puzzle& puzzle, const Grid& cells, c
     // Rounds until the messages settle, or `rounds` of them; then the phases.
     for (int round = 0; round + 1 < rounds; ++round) {
         change = 0;
-        for (int l = 0; l < puzzle.LineCount(); ++l) pass(l, false);
+        for (int l = 0; l < puzzle.LineCount(); ++l) {
+            if (stop()) return {};
+            pass(l, false);
+        }
         if (change < Settled) break;
     }
     for (int l = 0; l < puzzle.LineCount(); ++l) pass(l, true);

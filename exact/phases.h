@@ -13,6 +13,7 @@
 // from the same count.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "exact/encoding.h"
@@ -20,8 +21,9 @@
 
 namespace plometa::exact {
 
-// Indexed by variable (entry 0 unused).
+// Indexed by variable (entry 0 unused); empty when `stop`, asked after every
+// line, returns true.
 std::vector<signed char> BeliefPhases(const Puzzle& puzzle, const Grid& cells, const Encoding& encoding,
-                                      int rounds);
+                                      int rounds, const std::function<bool()>& stop);
 
 }  // namespace plometa::exact

@@ -16,9 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Asks the listener while the SAT solver works, and counts its conflicts (one
-// learnt clause each).  CaDiCaL asks the terminator between its steps, often
-// enough that a listener asked every 10 ms of them sees a stop within 50 ms.
+// Asks the listener while the SAT stage works (also between its own steps),
+// and counts the SAT solver's conflicts (one learnt clause each).  CaDiCaL asks the terminator between its
+// steps, often enough that a listener asked every 10 ms of them sees a stop within 50 ms.
 class Watch final : public CaDiCaL::Terminator, public CaDiCaL::Learner {
 public:
     Watch(Listener* listener, const CellView& view, const Progress& progress)
@@ -26,7 +26,7 @@ public:
         progress_.learning = true;
     }
     bool terminate() override {
-        if (stopped_) return true;
+        if (stopped_ || listener_ == nullptr) return stopped_;
         const Clock::time_point now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(10)) return false;
         last_ = now;
@@ -109,23 +109,28 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     Watch watch(listener, view, progress);
     if (listener != nullptr) sat.connect_terminator(&watch);
     sat.connect_learner(&watch);
-    {
-        std::vector<int>& clauses = encoding.TakeClauses();
-        for (int lit : clauses) sat.add(lit);
-        std::vector<int>().swap(clauses);  // the solver holds them now
-    }
     auto finish = [&](Answer answer) {
         out.answer = answer;
         out.conflicts = watch.Conflicts();
         if (answer != Answer::Unique && answer != Answer::Multiple) out.solution.clear();
         return out;
     };
+    {
+        std::vector<int>& clauses = encoding.TakeClauses();
+        for (std::size_t i = 0; i < clauses.size(); ++i) {
+            sat.add(clauses[i]);
+            if ((i & 0xFFFF) == 0 && watch.terminate()) return finish(Answer::Stopped);
+        }
+        std::vector<int>().swap(clauses);  // the solver holds them now
+    }
 
     if (input.first != nullptr) {
         out.solution = *input.first;
     } else {
         if (options.beliefPhases) {
-            const std::vector<signed char> phase = BeliefPhases(puzzle, top, encoding, options.beliefRounds);
+            const std::vector<signed char> phase =
+                BeliefPhases(puzzle, top, encoding, options.beliefRounds, [&] { return watch.terminate(); });
+            if (phase.empty()) return finish(Answer::Stopped);
             for (int v = 1; v < encoding.Variables() + 1; ++v) sat.phase(phase[std::size_t(v)] > 0 ? v : -v);
         }
         const int status = sat.solve();
