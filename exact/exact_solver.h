@@ -2,15 +2,16 @@
 // complete line logic, probing and depth-first search, and tells whether the
 // puzzle has one solution, more than one, or none.  A search that spends its
 // work budget without an answer hands the puzzle to a SAT solver with
-// conflict learning (sat_stage.h).
-
-// The stages, each in a file of its own: the line solver (line_solver.h);
-// propagation and probing (propagation.h); the search (exact_solver.cpp);
-// the encoding as clauses (encoding.h) and its decision phases (phases.h);
-// the SAT stage (sat_stage.h); the second solution's cheap step
-// (second_solution.h).  It works on a compact grid
-// of its own, copied from the model; it never writes the model, so the
-// line-by-line run and its statistics are untouched by it.
+// conflict learning.  It works on a compact grid of its own, copied from the
+// model; it never writes the model, so the line-by-line run and its
+// statistics are untouched by it.
+//
+// The stages, each in a file of its own, in the order a puzzle meets them:
+// the line solver (line_solver.h); propagation and probing (propagation.h);
+// the search (exact_solver.cpp); then, when the search gives up, the
+// encoding as clauses (encoding.h) with its decision phases (phases.h), the
+// SAT stage (sat_stage.h) and the second solution's cheap step
+// (second_solution.h).
 #pragma once
 
 #include <cstdint>
