@@ -106,6 +106,7 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
         }
     }
     CaDiCaL::Solver sat;
+    sat.set("quiet", 1);  // it would print to standard output, which is the command line's
     Watch watch(listener, view, progress);
     if (listener != nullptr) sat.connect_terminator(&watch);
     sat.connect_learner(&watch);

@@ -105,6 +105,8 @@ using SatStageTest = EngineTest;
 TEST_F(SatStageTest, EncodingAgreesWithBruteForce) {
     std::mt19937 random(17);
     int counts[3] = {0, 0, 0};
+    // The SAT solver prints nothing: standard output is the command line's.
+    ::testing::internal::CaptureStdout();
     for (int round = 0; round < 600; ++round) {
         const int rows = 1 + int(random() % 5);
         const int cols = 1 + int(random() % 5);
@@ -175,6 +177,7 @@ TEST_F(SatStageTest, EncodingAgreesWithBruteForce) {
             EXPECT_TRUE(SatisfiesClues(whole.solution)) << name;
         }
     }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
     // Each answer came up often enough to mean something.
     for (int count : counts) EXPECT_GT(count, 20);
 }
