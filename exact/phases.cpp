@@ -44,13 +44,19 @@ public:
             prod_[q + 1] = prod_[q] * (w1_[q] > 0 ? w1_[q] : 1.0L);
             zeros_[q + 1] = zeros_[q] + (w1_[q] > 0 ? 0 : 1);
         }
+        // Each block filled from each start, worked out once: the loops
+        // below read it three times.
+        for (int k = 1; k <= n; ++k) {
+            const int c = clues[std::size_t(k - 1)];
+            for (int s = 0; s + c <= L; ++s) ones_[k][s] = Ones(s, s + c);
+        }
         F(0, 0) = 1;
         for (int p = 1; p <= L; ++p) F(0, p) = F(0, p - 1) * w0_[p - 1];
         for (int k = 1; k <= n; ++k) {
             const int c = clues[std::size_t(k - 1)];
             for (int p = 0; p <= L; ++p) {
                 long double v = p >= 1 ? F(k, p - 1) * w0_[p - 1] : 0;
-                if (p - c >= 0) v += Before(k, p - c) * Ones(p - c, p);
+                if (p - c >= 0) v += Before(k, p - c) * ones_[k][p - c];
                 F(k, p) = v;
             }
         }
@@ -61,7 +67,7 @@ public:
             B(k, L) = 0;
             for (int p = L - 1; p >= 0; --p) {
                 long double v = w0_[p] * B(k, p + 1);
-                if (p + c <= L) v += Ones(p, p + c) * After(k, p + c);
+                if (p + c <= L) v += ones_[k][p] * After(k, p + c);
                 B(k, p) = v;
             }
         }
@@ -73,7 +79,7 @@ public:
             long double below = 0;
             for (int s = 0; s < L; ++s) {
                 long double w = 0;
-                if (s + c <= L) w = Before(k, s) * Ones(s, s + c) * After(k, s + c) / total_;
+                if (s + c <= L) w = Before(k, s) * ones_[k][s] * After(k, s + c) / total_;
                 below += w;
                 cdf_[k - 1][s] = static_cast<double>(below);
                 if (w > 0) {
@@ -110,6 +116,7 @@ private:
     long double w0_[MaxLines + 1];
     long double prod_[MaxLines + 2];
     int zeros_[MaxLines + 2];
+    long double ones_[MaxLineClues + 1][MaxLines + 1];  // block k filled from cell s
     long double f_[MaxLineClues + 2][MaxLines + 2];
     long double b_[MaxLineClues + 2][MaxLines + 2];
     long double cover_[MaxLines + 2];
