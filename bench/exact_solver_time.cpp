@@ -2,7 +2,8 @@
 //
 //   exact_solver_time [--runs N] [--limit SECONDS] [--budget LINES]
 //                     [--no-implications] [--no-phases] [--rounds N]
-//                     [--no-switches] [--no-skip] [--gaps] FILE...
+//                     [--no-switches] [--no-skip] [--restarts UNIT] [--gaps]
+//                     FILE...
 //
 // For every CWD file: the specified run first (not timed), then the exact
 // solver from the grid it left, N times (default 5).  One tab-separated line
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
             options.beliefPhases = false;
         } else if (arg == "--gaps") {
             gaps = true;
+        } else if (arg == "--restarts" && i + 1 < argc) {
+            options.restartUnit = std::atoi(argv[++i]);
         } else if (arg == "--no-skip") {
             options.skipProbes = false;
         } else if (arg == "--no-switches") {

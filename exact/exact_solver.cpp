@@ -20,6 +20,14 @@
 namespace plometa::exact {
 namespace {
 
+// The Luby sequence from i = 1: 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, …
+std::int64_t Luby(std::int64_t i) {
+    for (std::int64_t size = 1;; size = 2 * size + 1) {
+        if (size == i) return (size + 1) / 2;
+        if (size > i) return Luby(i - (size - 1) / 2);
+    }
+}
+
 // The puzzle and the given cells of a model.  False when it has no grid of 1
 // to 100 rows and columns, or a clue list no line can hold.
 bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given) {
@@ -99,6 +107,8 @@ Result Search::Run() {
     for (int line = 0; line < puzzle_.LineCount(); ++line) state_.Enqueue(line);
     std::vector<Frame> stack;
     int solutions = 0;
+    std::int64_t restarts = 0;
+    std::int64_t deadEnds = 0;  // since the last restart
     bool ok = state_.Propagate();
     for (;;) {
         if (!stack.empty() && OverBudget()) {
@@ -119,7 +129,7 @@ Result Search::Run() {
             }
             ok = false;  // look for a second one
         }
-        if (ok && stack.empty()) topLines_ = state_.Lines();
+        if (ok && stack.empty() && restarts == 0) topLines_ = state_.Lines();
         if (ok && OverBudget()) {
             HandOver(result, stack.empty() ? state_.TrailSize() : stack.front().mark, solutions);
             break;
@@ -128,11 +138,22 @@ Result Search::Run() {
             Frame frame{state_.TrailSize(), 0, CellUnknown, false};
             std::uint8_t value = CellFilled;
             state_.ChooseGuess(frame.cell, value);
+            if (restarts % 2 == 1) value = value == CellFilled ? CellCrossed : CellFilled;
             frame.second = value == CellFilled ? CellCrossed : CellFilled;
             stack.push_back(frame);
             ++state_.guesses;
             state_.Decide(frame.cell, value);
             ok = state_.Propagate();
+            continue;
+        }
+        // Restarted from the top while no solution is known.
+        if (options_.restartUnit > 0 && solutions == 0 && !stack.empty() &&
+            ++deadEnds >= options_.restartUnit * Luby(restarts + 1)) {
+            state_.Undo(stack.front().mark);
+            stack.clear();
+            ++restarts;
+            deadEnds = 0;
+            ok = true;
             continue;
         }
         // Back to the latest guess whose other value is still to be tried.

@@ -52,6 +52,10 @@ struct Options {
     bool switches = true;      // a 2 × 2 switch tried before the full second search
     // A cell is not probed again while the lines its probes read are unchanged.
     bool skipProbes = true;
+    // Until the first solution, the search starts again from the top after
+    // restartUnit × 1, 1, 2, 1, 1, 2, 4, … dead ends (the Luby sequence),
+    // trying the other value first every second time; 0: no restarts.
+    int restartUnit = 0;
 };
 
 // The solver's current cells, readable while it reports progress.

@@ -255,6 +255,24 @@ TEST_F(SatStageTest, SecondSolution) {
     EXPECT_EQ(SolutionText(unique.solution), ReadSolution(PLOMETA_CORPUS_DIR "/webpbn06574_forever.sol"));
 }
 
+// Restarts (off by default) find the same answers on puzzles that restart
+// many times before their first solution.
+TEST_F(SatStageTest, RestartsKeepTheAnswers) {
+    exact::Options restarting;
+    restarting.restartUnit = 1;
+    restarting.searchBudget = 100'000'000;  // the search alone
+    ASSERT_TRUE(ReadCwdFile(PLOMETA_CORPUS_DIR "/webpbn06574_forever.cwd", ReaderWording::StartUp));
+    StartSolving();
+    const exact::Result unique = exact::Complete(Model, nullptr, restarting);
+    EXPECT_EQ(unique.answer, Answer::Unique);
+    EXPECT_EQ(SolutionText(unique.solution), ReadSolution(PLOMETA_CORPUS_DIR "/webpbn06574_forever.sol"));
+    ASSERT_TRUE(ReadCwdFile(PLOMETA_PUZZLES_DIR "/taai_lalafrog_cannotsolve.cwd", ReaderWording::StartUp));
+    StartSolving();
+    const exact::Result multiple = exact::Complete(Model, nullptr, restarting);
+    EXPECT_EQ(multiple.answer, Answer::Multiple);
+    EXPECT_TRUE(SatisfiesClues(multiple.solution));
+}
+
 // The SAT stage asks the listener through the SAT solver's terminator, shows
 // that it is learning, and stops when told to.
 TEST_F(SatStageTest, TheTerminatorStopsIt) {
