@@ -1,8 +1,17 @@
 // The exact solver: finishes a puzzle from the cells as they stand, by
 // complete line logic, probing and depth-first search, and tells whether the
-// puzzle has one solution, more than one, or none.  It works on a compact grid
-// of its own, copied from the model; it never writes the model, so the
-// line-by-line run and its statistics are untouched by it.
+// puzzle has one solution, more than one, or none.  A search that spends its
+// work budget without an answer hands the puzzle to a SAT solver with
+// conflict learning.  It works on a compact grid of its own, copied from the
+// model; it never writes the model, so the line-by-line run and its
+// statistics are untouched by it.
+//
+// The stages, each in a file of its own, in the order a puzzle meets them:
+// the line solver (line_solver.h); propagation and probing (propagation.h);
+// the search (exact_solver.cpp); then, when the search gives up, the
+// encoding as clauses (encoding.h) with its decision phases (phases.h), the
+// SAT stage (sat_stage.h) and the second solution's cheap step
+// (second_solution.h).
 #pragma once
 
 #include <cstdint>
@@ -24,9 +33,29 @@ struct Progress {
     int line = 0;                // its number, from 1
     int filled = 0;              // cells of the solver's grid decided filled
     int crossed = 0;             // cells of the solver's grid decided crossed
-    std::int64_t guesses = 0;    // branch decisions so far
-    bool learning = false;       // the conflict-learning stage is working
-    std::int64_t conflicts = 0;  // its conflicts so far
+    std::int64_t guesses = 0;    // branch decisions so far (with the SAT stage's conflicts)
+    bool learning = false;       // the SAT stage is running
+    std::int64_t conflicts = 0;  // the SAT stage's conflicts so far
+};
+
+// How the solver works; the defaults are what the programs use.  The
+// switches are there to measure what each technique brings.
+struct Options {
+    // Lines the search propagates (counted from its first guess, cache hits
+    // included) before it hands the puzzle to the SAT stage; 0 hands it over
+    // at the first guess.  The shared puzzles the search finishes need at
+    // most 150 000.
+    std::int64_t searchBudget = 250'000;
+    bool implications = true;  // the probes' implications as clauses
+    bool beliefPhases = true;  // decision phases from belief propagation
+    int beliefRounds = 50;     // at most; fewer when the messages settle
+    bool switches = true;      // a 2 × 2 switch tried before the full second search
+    // A cell is not probed again while the lines its probes read are unchanged.
+    bool skipProbes = true;
+    // Until the first solution, the search starts again from the top after
+    // restartUnit × 1, 1, 2, 1, 1, 2, 4, … dead ends (the Luby sequence),
+    // trying the other value first every second time; 0: no restarts.
+    int restartUnit = 0;
 };
 
 // The solver's current cells, readable while it reports progress.
@@ -40,14 +69,17 @@ public:
 class Listener {
 public:
     virtual ~Listener() = default;
-    // Asked at least once for every line the solver propagates.  Returning
-    // true stops the solver: Complete returns Answer::Stopped at once.
+    // Asked at least once for every line the solver propagates, and every
+    // 10 ms or so while the SAT stage runs.  Returning true stops the solver:
+    // Complete returns Answer::Stopped at once.
     virtual bool Poll(const Progress& progress, const CellView& cells) = 0;
 };
 
 struct Result {
     Answer answer = Answer::Stopped;
-    std::int64_t guesses = 0;  // branch decisions of the search (0 without search)
+    // Branch decisions of the search (0 without search), plus the SAT
+    // stage's conflicts when it ran.
+    std::int64_t guesses = 0;
     // With Unique and Multiple: the solution found first, Filled or Crossed
     // in every cell of the puzzle, addressed (column, row) like Cells.
     GridTable solution{};
@@ -58,7 +90,8 @@ struct Result {
 // filled and crossed cells are taken as given.  Reads the model and never
 // writes it.  listener may be nullptr.  A model without a grid of 1 to 100
 // rows and columns has no solution.
-Result Complete(const PuzzleModel& model, Listener* listener);
+// A clue line with a 0 between numbers ("1 0 1") is read without its zeros.
+Result Complete(const PuzzleModel& model, Listener* listener, const Options& options = {});
 
 // The answer as the command line prints it: "unique", "multiple", "none" or
 // "stopped".

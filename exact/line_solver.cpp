@@ -1,10 +1,24 @@
+// The complete line solver: a line's clues and cells in, the cells every
+// fitting arrangement agrees on (or the starts each block can take) out.
 #include "exact/line_solver.h"
 
 #include <cassert>
+#include <cstddef>
 
 namespace plometa::exact {
 
-bool LineSolver::Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* cells, int length) {
+// Inlined: it runs for every candidate end of every block.
+[[gnu::always_inline]] inline bool LineSolver::Fits(const std::uint8_t* cells, int n, int L, int k, int len,
+                                                    int e) const {
+    const int s = e - len + 1;
+    if (free_[e] < len) return false;
+    if (!(s == 1 ? k == 1 : cells[s - 2] != CellFilled && head_[k - 1][s - 2])) return false;
+    return e == L ? k == n : cells[e] != CellFilled && tail_[k + 1][e + 2];
+}
+
+// Inlined into Solve, whose cost it is mostly.
+[[gnu::always_inline]] inline bool LineSolver::Tables(const std::uint8_t* clues, int clueCount,
+                                                      const std::uint8_t* cells, int length) {
     assert(clueCount >= 0 && clueCount <= MaxLineClues && length >= 1 && length <= MaxLines);
     const int n = clueCount;
     const int L = length;
@@ -52,12 +66,18 @@ bool LineSolver::Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* c
             tail_[k][p] = fits;
         }
     }
+    return true;
+}
 
+bool LineSolver::Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* cells, int length) {
+    if (!Tables(clues, clueCount, cells, length)) return false;
+    const int n = clueCount;
+    const int L = length;
     for (int p = 1; p <= L + 1; ++p) fillCover_[p] = 0;
     for (int k = 1; k <= n; ++k) {
         const int len = clues[k - 1];
         for (int e = minEnd_[k], last = maxStart_[k] + len - 1; e <= last; ++e) {
-            if (free_[e] >= len && fitsBefore(k, e - len + 1) && fitsAfter(k, e)) {
+            if (Fits(cells, n, L, k, len, e)) {
                 ++fillCover_[e - len + 1];
                 --fillCover_[e + 1];
             }
@@ -79,6 +99,19 @@ bool LineSolver::Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* c
         } else if (!canEmpty) {
             cells[p - 1] = CellFilled;
         }
+    }
+    return true;
+}
+
+bool LineSolver::Starts(const std::uint8_t* clues, int clueCount, const std::uint8_t* cells, int length,
+                        std::uint8_t* starts) {
+    if (!Tables(clues, clueCount, cells, length)) return false;
+    for (int k = 1; k <= clueCount; ++k) {
+        const int len = clues[k - 1];
+        std::uint8_t* row = starts + std::size_t(k - 1) * std::size_t(length);
+        for (int s = 0; s < length; ++s) row[s] = 0;
+        for (int e = minEnd_[k], last = maxStart_[k] + len - 1; e <= last; ++e)
+            row[e - len] = Fits(cells, clueCount, length, k, len, e);
     }
     return true;
 }

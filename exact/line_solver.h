@@ -25,7 +25,20 @@ public:
     // false, with cells unchanged, when no arrangement fits.
     bool Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* cells, int length);
 
+    // The starts that some fitting arrangement gives each block: starts[k *
+    // length + s] is 1 when block k (from 0) can start at cell s (from 0),
+    // else 0 (length × clueCount bytes).  Returns false, with starts
+    // unchanged, when no arrangement fits.
+    bool Starts(const std::uint8_t* clues, int clueCount, const std::uint8_t* cells, int length,
+                std::uint8_t* starts);
+
 private:
+    // The head and tail tables below for one line; false when no arrangement fits.
+    bool Tables(const std::uint8_t* clues, int clueCount, const std::uint8_t* cells, int length);
+    // Block k (from 1) of length len can end at cell e (from 1), by the
+    // tables of the line (n clues, L cells).
+    bool Fits(const std::uint8_t* cells, int n, int L, int k, int len, int e) const;
+
     // head_[k][p]: blocks 1..k fit in cells 1..p with the rest of them empty.
     // tail_[k][p]: blocks k..n fit in cells p..length likewise.
     std::uint8_t head_[MaxLineClues + 2][MaxLines + 3];

@@ -333,9 +333,9 @@ end_app
 # A message box wider than the main window (the notice that a run is going
 # on, for Enter during a run) stands centred over it, on the screen.  A run
 # of line logic ends within milliseconds now, before a second key could
-# reach it; the search of F9 on a puzzle it does not finish goes on until it
-# is stopped, and counts as a run as well.
-"$plometa" "$puzzles/../corpus/wolter_knotty.cwd" >"$work/app.log" 2>&1 &
+# reach it; F9 on a puzzle that takes it seconds (the SAT stage looks for a
+# first solution of wolter_faase) counts as a run as well.
+"$plometa" "$puzzles/../corpus/wolter_faase.cwd" >"$work/app.log" 2>&1 &
 app_pid=$!
 if await_window '^Plometa$'; then
     main=$(window_id '^Plometa$')

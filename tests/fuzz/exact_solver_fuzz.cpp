@@ -4,7 +4,8 @@
 //   size       rows 1 + byte % 8, columns 1 + byte % 8
 //   flags      bit 0: the clues are those of a hidden picture (else every
 //              line's clues are drawn on their own, and mostly contradict);
-//              bit 1: some cells are given before the solver starts
+//              bit 1: some cells are given before the solver starts;
+//              bit 2: the SAT stage takes over at the first guess
 //   picture    with bit 0: one byte per cell, filled when odd
 //   clues      without bit 0: per line a count byte, then one byte per block
 //              (kept to what fits in the line)
@@ -56,6 +57,7 @@ struct Puzzle {
     std::vector<Clues> rowClues;
     std::vector<Clues> colClues;
     Picture given;
+    bool satAtOnce = false;
 };
 
 Puzzle Decode(const std::uint8_t* data, std::size_t size) {
@@ -64,6 +66,7 @@ Puzzle Decode(const std::uint8_t* data, std::size_t size) {
     z.rows = 1 + static_cast<int>(in.Next() % 8);
     z.cols = 1 + static_cast<int>(in.Next() % 8);
     const unsigned flags = in.Next();
+    z.satAtOnce = (flags & 4u) != 0;
     if ((flags & 1u) != 0) {
         Picture hidden(std::size_t(z.rows), std::vector<i16>(std::size_t(z.cols)));
         for (auto& row : hidden) {
@@ -200,7 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static PuzzleModel model;
     const Puzzle z = Decode(data, size);
     Install(z, model);
-    const exact::Result result = exact::Complete(model, nullptr);
+    exact::Options options;
+    if (z.satAtOnce) options.searchBudget = 0;
+    const exact::Result result = exact::Complete(model, nullptr, options);
 
     const bool found = result.answer == exact::Answer::Unique || result.answer == exact::Answer::Multiple;
     if (result.answer == exact::Answer::Stopped) Fail(z, result, "stopped without a listener");

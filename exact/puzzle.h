@@ -1,0 +1,35 @@
+// The puzzle as every stage of the exact solver sees it: its size and each
+// line's clues, and a grid of cells row by row.  Lines are numbered from 0:
+// rows first, then columns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "exact/line_solver.h"
+
+namespace plometa::exact {
+
+struct Puzzle {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::vector<std::uint8_t>> clues;  // per line, block lengths (each at least 1)
+
+    int LineCount() const { return rows + cols; }
+    bool IsRow(int line) const { return line < rows; }
+    int Length(int line) const { return IsRow(line) ? cols : rows; }
+    int CellCount() const { return rows * cols; }
+    // The cell at place p (from 0) of a line, as an index into a grid.
+    int CellOf(int line, int p) const { return IsRow(line) ? line * cols + p : p * cols + (line - rows); }
+};
+
+// Cells row by row: CellUnknown, CellFilled or CellCrossed.
+using Grid = std::vector<std::uint8_t>;
+
+// Every line's filled runs are its clues (every cell decided).
+bool SatisfiesClues(const Puzzle& puzzle, const Grid& grid);
+// The same for one line.
+bool LineSatisfiesClues(const Puzzle& puzzle, const Grid& grid, int line);
+
+}  // namespace plometa::exact

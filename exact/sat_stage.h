@@ -1,0 +1,49 @@
+// The SAT stage: where a puzzle goes when the search has spent its work
+// budget without an answer.
+//
+// In: the puzzle, the cells given before the solver started, the cells as
+// the search left them at its top (after probing there), the implications
+// probing found, and the first solution when the search already has one.
+// Out: unique, multiple, none or stopped, the first solution, and the
+// conflicts the SAT solver went through.
+//
+// The puzzle goes to a conflict-learning SAT solver (CaDiCaL) as the
+// encoding's clauses (encoding.h), with decision phases from belief
+// propagation (phases.h).  Once a first solution is known, its cheap
+// neighbours are tried (second_solution.h); failing them, the SAT solver
+// looks again with the first solution forbidden and as its phase, so that
+// it looks near it first.  "Unique" only comes from that search ending
+// without a second solution.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "exact/exact_solver.h"
+#include "exact/puzzle.h"
+
+namespace plometa::exact {
+
+struct SatInput {
+    const Puzzle* puzzle = nullptr;
+    const Grid* given = nullptr;
+    const Grid* top = nullptr;
+    // Pairs of cell literals (Encoding::CellLiteral): the first forces the second.
+    const std::vector<std::pair<int, int>>* implications = nullptr;
+    const Grid* first = nullptr;  // nullptr when the search found no solution
+};
+
+struct SatOutcome {
+    Answer answer = Answer::Stopped;
+    Grid solution;  // the first solution, with Unique and Multiple
+    Grid second;    // with Multiple: another one, so that a caller can show where they differ
+    std::int64_t conflicts = 0;
+};
+
+// `progress` is what the listener is shown, with learning and conflicts set
+// as the SAT solver goes on; `view` the cells it reads.
+SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* listener,
+                       const CellView& view, Progress progress);
+
+}  // namespace plometa::exact
