@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -94,6 +96,12 @@ void Tell(const char* title, const std::string& text) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowModality(Qt::NonModal);
+    // Wide enough for its title, which a short answer would cut off.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int width = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     for (QAction* item :
          {checkItem.data(), hintItem.data(), stepItem.data(), undoItem.data(), redoItem.data()}) {
         if (item != nullptr) box->addAction(item);

@@ -60,45 +60,49 @@ void PaintOutlines(QPainter& painter, double dpiX, double dpiY) {
     if (current.Empty() || Model.CellWidth <= 0 || Model.CellHeight <= 0) return;
     const Scale scale{dpiX, dpiY};
     const double cell = std::min(scale.X(1), scale.Y(1));
-    // Two pixels wide where cells are large enough to hold them beside the
-    // cell's own drawing, one on a dense grid.
-    const double width = cell >= 10 ? 2.0 : 1.0;
+    // As wide as the cells leave room for beside their own drawing: one
+    // pixel on a dense grid, up to three on large cells.
+    const double width = cell >= 14 ? 3.0 : cell >= 8 ? 2.0 : 1.0;
+    const auto pen = [width](const QColor& colour) {
+        return QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    };
+    const auto tint = [](QColor colour, int alpha) {
+        colour.setAlpha(alpha);
+        return colour;
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    for (const Outlines::Line& line : current.lines) {
-        QPen pen(line.impossible ? ImpossibleColour : StepColour, width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        if (line.impossible) pen.setStyle(Qt::DashLine);
-        painter.setPen(pen);
-        const QRectF rect = line.row ? scale.Rect(1, Model.ColCount, line.line, line.line, width, 0)
-                                     : scale.Rect(line.line, line.line, 1, Model.RowCount, width, 0);
-        painter.drawRect(rect);
-    }
+    // The cells first, tinted inside the grid lines; then the lines.
     for (const Outlines::Cell& c : current.cells) {
-        // Inside the step's line outline; a wrong mark has no line around it.
-        const double extra = c.kind == Outlines::CellKind::Wrong ? 0 : width;
-        const QRectF rect = scale.Rect(c.column, c.column, c.row, c.row, width, extra);
+        const QRectF inside = scale.Rect(c.column, c.column, c.row, c.row, 0, 0);
         switch (c.kind) {
             case Outlines::CellKind::Wrong:
-                painter.setPen(QPen(WrongColour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                painter.drawRect(rect);
+                painter.fillRect(inside, tint(WrongColour, 60));
+                painter.setPen(pen(WrongColour));
+                painter.drawRect(scale.Rect(c.column, c.column, c.row, c.row, width, 0));
                 break;
-            case Outlines::CellKind::Fill: {
-                QColor fill = DecidedColour;
-                fill.setAlpha(110);
-                painter.fillRect(rect, fill);
-                painter.setPen(QPen(DecidedColour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                painter.drawRect(rect);
+            case Outlines::CellKind::Fill:
+                painter.fillRect(inside, tint(DecidedColour, 150));
+                break;
+            case Outlines::CellKind::Cross: {
+                painter.fillRect(inside, tint(DecidedColour, 60));
+                painter.setPen(pen(DecidedColour));
+                const QRectF cross = scale.Rect(c.column, c.column, c.row, c.row, width, width);
+                painter.drawLine(cross.topLeft(), cross.bottomRight());
+                painter.drawLine(cross.bottomLeft(), cross.topRight());
                 break;
             }
-            case Outlines::CellKind::Cross:
-                painter.setPen(QPen(DecidedColour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                painter.drawRect(rect);
-                painter.drawLine(rect.topLeft(), rect.bottomRight());
-                painter.drawLine(rect.bottomLeft(), rect.topRight());
-                break;
         }
+    }
+    for (const Outlines::Line& line : current.lines) {
+        QPen linePen = pen(line.impossible ? ImpossibleColour : StepColour);
+        if (line.impossible) linePen.setStyle(Qt::DashLine);
+        painter.setPen(linePen);
+        // On the grid lines around the line, leaving its cells in sight.
+        const double onGrid = -(1 + width / 2);
+        painter.drawRect(line.row ? scale.Rect(1, Model.ColCount, line.line, line.line, width, onGrid)
+                                  : scale.Rect(line.line, line.line, 1, Model.RowCount, width, onGrid));
     }
     painter.restore();
 }

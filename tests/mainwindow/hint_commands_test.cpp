@@ -228,7 +228,7 @@ private slots:
         // In the window: the line in blue over the picture.
         QWidget* form2 = picture::Form2();
         QVERIFY(QTest::qWaitForWindowExposed(form2));
-        const QRgb edge = form2->grab().toImage().pixel(InsideLeftEdge(1, 3));
+        const QRgb edge = form2->grab().toImage().pixel(InsideLeftEdge(1, 3) - QPoint(1, 0));
         QVERIFY(qBlue(edge) > 150 && qRed(edge) < 100);
 
         SetCells({"x##", "", "#", "..#"});  // two wrong
