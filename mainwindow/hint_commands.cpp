@@ -11,6 +11,7 @@
 #include <QSpacerItem>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ namespace {
 
 constexpr const char* CheckTitle = "Проверка отметок";
 constexpr const char* HintTitle = "Подсказка";
+// How long a hint waits for the solution to check the marks against.
+constexpr std::chrono::milliseconds HintSearchLimit(2000);
 
 // The window the items belong to (Form1() is set only once it is built).
 QPointer<MainWindow> owner;
@@ -134,7 +137,8 @@ public:
 // F12 or Esc stop it.  The run state is left again when the listener goes.
 class CheckWatch final : public exact::Listener {
 public:
-    CheckWatch() = default;
+    // limit: the search gives up after that long (TimedOut() then tells).
+    explicit CheckWatch(std::optional<std::chrono::milliseconds> limit = std::nullopt) : limit_(limit) {}
     CheckWatch(const CheckWatch&) = delete;
     CheckWatch& operator=(const CheckWatch&) = delete;
     ~CheckWatch() override {
@@ -151,6 +155,10 @@ public:
 
     bool Poll(const exact::Progress&, const exact::CellView&) override {
         const Clock::time_point now = Clock::now();
+        if (limit_ && now - start_ >= *limit_) {
+            timedOut_ = true;
+            return true;
+        }
         if (!running_) {
             if (now - start_ < QuietTime) return false;
             Run();
@@ -161,6 +169,8 @@ public:
         QCoreApplication::processEvents();
         return Model.StopRequested == True;
     }
+
+    bool TimedOut() const { return timedOut_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -181,7 +191,9 @@ private:
 
     const Clock::time_point start_ = Clock::now();
     Clock::time_point lastEvents_{};
+    const std::optional<std::chrono::milliseconds> limit_;
     bool running_ = false;
+    bool timedOut_ = false;
     i16 stopBefore_ = True;
     bool clearBefore_ = true;
     EscapeFilter escape_;
@@ -189,9 +201,8 @@ private:
 
 // The marks against the solution, from a copy of the puzzle (events may go
 // through while the solver works).
-exact::MarkCheck CheckedMarks() {
+exact::MarkCheck CheckedMarks(CheckWatch& watch) {
     const auto given = std::make_unique<PuzzleModel>(Model);
-    CheckWatch watch;
     return Checker().Check(*given, &watch);
 }
 
@@ -228,7 +239,13 @@ std::string FixFirstText(const exact::MarkCheck& check) {
 // A check before a hint or a step: true when the marks are right; else the
 // wrong marks are outlined and the box says so (nothing after a stop).
 bool MarksRight(const char* title) {
-    const exact::MarkCheck check = CheckedMarks();
+    // A puzzle whose solution the solver does not find in HintSearchLimit
+    // (a few of the hardest): the step is reasoned from the marks as they
+    // stand, and marks that contradict a line's clues are told by the
+    // explanation itself.
+    CheckWatch watch(HintSearchLimit);
+    const exact::MarkCheck check = CheckedMarks(watch);
+    if (check.outcome == exact::MarkCheck::Outcome::Stopped && watch.TimedOut()) return true;
     switch (check.outcome) {
         case exact::MarkCheck::Outcome::Right:
             return true;
@@ -332,7 +349,8 @@ void ForgetMarks() {
 void CheckMarks_Click() {
     if (!Idle()) return;
     ClearShown();
-    const exact::MarkCheck check = CheckedMarks();
+    CheckWatch watch;
+    const exact::MarkCheck check = CheckedMarks(watch);
     switch (check.outcome) {
         case exact::MarkCheck::Outcome::Right:
             Tell(CheckTitle, check.several

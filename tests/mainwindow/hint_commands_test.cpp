@@ -291,16 +291,13 @@ private slots:
         const std::vector<std::string> last = CellRows();
         QCOMPARE(last[0], "x....");
 
-        const std::vector<std::vector<std::string>> back = {
-            {".....", ".....", ".....", ".....", ".....", "....."},  // after every undo, from the end
-        };
         int undos = 0;
         while (item("UndoMark")->isEnabled()) {
             item("UndoMark")->trigger();
             ++undos;
         }
         QCOMPARE(undos, 7);
-        QCOMPARE(CellRows(), back[0]);
+        QCOMPARE(CellRows(), (std::vector<std::string>(6, ".....")));
         item("RedoMark")->trigger();
         QCOMPARE(CellRows()[0], ".#...");
         item("RedoMark")->trigger();
@@ -414,6 +411,20 @@ private slots:
         QVERIFY(item("ClearPicture")->isEnabled());
         QVERIFY(item("HintStep")->isEnabled());
         QCOMPARE(Model.Cells(1, 1), Crossed);
+    }
+
+    // A puzzle whose solution the solver does not find: after a while the
+    // hint reasons from the marks as they stand.
+    void hintWithoutSolution() {
+        QVERIFY(f->window->Form_Load({Corpus("wolter_knotty.cwd")}));
+        QElapsedTimer clock;
+        clock.start();
+        item("HintStep")->trigger();
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY2(LastText().rfind("Строка", 0) == 0 || LastText().rfind("Столбец", 0) == 0,
+                 LastText().c_str());
+        QVERIFY(!picture::CurrentOutlines().lines.empty());
+        QVERIFY(item("LoadFileCWD")->isEnabled());
     }
 
 private:
