@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -242,10 +243,21 @@ bool MarksRight(const char* title) {
     // A puzzle whose solution the solver does not find in HintSearchLimit
     // (a few of the hardest): the step is reasoned from the marks as they
     // stand, and marks that contradict a line's clues are told by the
-    // explanation itself.
+    // explanation itself.  Its clues are remembered, so that the next hint
+    // does not wait again.
+    static std::unique_ptr<PuzzleModel> unsolved;
+    const auto sameClues = [](const PuzzleModel& a, const PuzzleModel& b) {
+        return a.RowCount == b.RowCount && a.ColCount == b.ColCount && a.MaxClues == b.MaxClues &&
+               std::memcmp(&a.RowClues, &b.RowClues, sizeof a.RowClues) == 0 &&
+               std::memcmp(&a.ColClues, &b.ColClues, sizeof a.ColClues) == 0;
+    };
+    if (unsolved && sameClues(*unsolved, Model)) return true;
     CheckWatch watch(HintSearchLimit);
     const exact::MarkCheck check = CheckedMarks(watch);
-    if (check.outcome == exact::MarkCheck::Outcome::Stopped && watch.TimedOut()) return true;
+    if (check.outcome == exact::MarkCheck::Outcome::Stopped && watch.TimedOut()) {
+        unsolved = std::make_unique<PuzzleModel>(Model);
+        return true;
+    }
     switch (check.outcome) {
         case exact::MarkCheck::Outcome::Right:
             return true;

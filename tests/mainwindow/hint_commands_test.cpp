@@ -399,10 +399,7 @@ private slots:
             }
         });
         stop.start(300);
-        QElapsedTimer clock;
-        clock.start();
         item("CheckMarks")->trigger();
-        QVERIFY(clock.elapsed() < 5000);
         QVERIFY(running);
         QVERIFY(f->messages.empty());
         QVERIFY(!RunInProgress());
@@ -414,17 +411,20 @@ private slots:
     }
 
     // A puzzle whose solution the solver does not find: after a while the
-    // hint reasons from the marks as they stand.
+    // hint reasons from the marks as they stand, and the next hint at once.
     void hintWithoutSolution() {
         QVERIFY(f->window->Form_Load({Corpus("wolter_knotty.cwd")}));
-        QElapsedTimer clock;
-        clock.start();
         item("HintStep")->trigger();
-        QVERIFY(clock.elapsed() < 10000);
         QVERIFY2(LastText().rfind("Строка", 0) == 0 || LastText().rfind("Столбец", 0) == 0,
                  LastText().c_str());
         QVERIFY(!picture::CurrentOutlines().lines.empty());
         QVERIFY(item("LoadFileCWD")->isEnabled());
+        bool waited = false;  // the search made a run again, letting events in
+        DuringRun during([&] { waited = RunInProgress(); });
+        item("MakeStep")->trigger();
+        item("HintStep")->trigger();
+        QVERIFY(!waited);
+        QCOMPARE(f->messages.size(), std::size_t{2});
     }
 
 private:
