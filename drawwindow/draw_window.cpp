@@ -11,9 +11,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "drawwindow/drawing_board.h"
 #include "exact/exact_solver.h"
+#include "exact/explain.h"
 
 namespace plometa::drawwindow {
 namespace {
@@ -219,11 +222,20 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
     ShowStatus(QString::fromUtf8(CheckingText));
     CheckWatch watch(stopRequested_);
     const exact::Result result = exact::Complete(*staged.model, &watch);
+    // With one solution, how hard it is to reach by reasoning (the grade
+    // asks the solver again, which answers at once now); a stop leaves the
+    // answer without the grade.
+    std::optional<exact::Grade> grade;
+    if (result.answer == exact::Answer::Unique) {
+        grade = exact::GradePuzzle(*staged.model, &watch);
+        if (grade->answer != exact::Answer::Unique) grade.reset();
+    }
     SetChecking(false);
 
     switch (result.answer) {
         case exact::Answer::Unique:
-            ShowStatus(QString::fromUtf8(UniqueText), Tone::Good);
+            ShowStatus(QString::fromStdString(grade ? exact::GradeText(*grade) : std::string(UniqueText)),
+                       Tone::Good);
             break;
         case exact::Answer::Multiple:
             board_->SetMarks(DifferingCells(board_->drawing(), clues, result));

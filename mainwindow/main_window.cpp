@@ -23,6 +23,7 @@
 
 #include "mainwindow/about_window.h"
 #include "mainwindow/complete_command.h"
+#include "mainwindow/hint_commands.h"
 #include "mainwindow/program_icon.h"
 #include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
@@ -196,6 +197,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     InstallWindowSystem(windowSystem_.get());
     AddCompleteCommand(*this);
     AddPuzzleCommands(*this);  // after the command above: both follow the run facts
+    AddHintCommands(*this);    // last: it hears of every other command
 
     form3_ =
         std::make_unique<AboutWindow>([this] { windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false); });

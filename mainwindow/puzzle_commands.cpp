@@ -171,31 +171,31 @@ void OpenClueWindow(const std::optional<PuzzleClues>& clues) {
     ShowBeside(clueWindow);
 }
 
-QAction* NewItem(MainWindow& window, const char* name, const char* caption, void (*handler)()) {
+}  // namespace
+
+QAction* NewMenuItem(MainWindow& window, const char* name, const char* caption, void (*handler)()) {
     auto* action = new QAction(QString::fromUtf8(caption), &window);
     action->setObjectName(QString::fromLatin1(name));
     QObject::connect(action, &QAction::triggered, &window, [handler] { handler(); });
     return action;
 }
 
-}  // namespace
-
 void AddPuzzleCommands(MainWindow& window) {
     QAction* openOther =
-        NewItem(window, "OpenOtherFormat", "Открыть файл другого формата...", &OpenOtherFormat_Click);
-    QAction* saveAs = NewItem(window, "SavePuzzleAs", "Сохранить кроссворд как...", &SavePuzzleAs_Click);
+        NewMenuItem(window, "OpenOtherFormat", "Открыть файл другого формата...", &OpenOtherFormat_Click);
+    QAction* saveAs = NewMenuItem(window, "SavePuzzleAs", "Сохранить кроссворд как...", &SavePuzzleAs_Click);
     auto* proga = window.findChild<QMenu*>(QStringLiteral("Proga"));
     proga->insertAction(window.menuItem(MenuItem::ExitFromProgram), openOther);
     proga->insertAction(window.menuItem(MenuItem::ExitFromProgram), saveAs);
 
-    QAction* newPuzzle = NewItem(window, "NewPuzzle", "Новый кроссворд...", &NewPuzzle_Click);
+    QAction* newPuzzle = NewMenuItem(window, "NewPuzzle", "Новый кроссворд...", &NewPuzzle_Click);
     newPuzzle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    QAction* editClues = NewItem(window, "EditClues", "Изменить цифры кроссворда...", &EditClues_Click);
+    QAction* editClues = NewMenuItem(window, "EditClues", "Изменить цифры кроссворда...", &EditClues_Click);
     auto* edition = window.findChild<QMenu*>(QStringLiteral("Edition"));
     edition->addSeparator();
     edition->addAction(newPuzzle);
     edition->addAction(editClues);
-    QAction* draw = NewItem(window, "DrawPuzzle", "Нарисовать кроссворд...", &DrawPuzzle_Click);
+    QAction* draw = NewMenuItem(window, "DrawPuzzle", "Нарисовать кроссворд...", &DrawPuzzle_Click);
     edition->addAction(draw);
 
     const std::vector<QAction*> items = {openOther, saveAs, newPuzzle, editClues, draw};

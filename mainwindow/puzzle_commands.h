@@ -13,6 +13,7 @@
 
 #include "input/puzzle_files.h"
 
+class QAction;
 class QDialog;
 class QWidget;
 
@@ -34,6 +35,10 @@ void PuzzleInstalled(MainWindow& form1, const QString& name, const QString& path
 // "Загрузить файл"; NewPuzzle, EditClues and DrawPuzzle after "Показать
 // подсказку") and keeps them enabled exactly while "Загрузить файл" is.
 void AddPuzzleCommands(MainWindow& window);
+
+// A menu item of the window (not yet in a menu): its objectName, caption
+// and the handler it runs.
+QAction* NewMenuItem(MainWindow& window, const char* name, const char* caption, void (*handler)());
 
 // The handlers; each refuses without a word while a run is going on.
 void OpenOtherFormat_Click();

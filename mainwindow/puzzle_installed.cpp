@@ -2,6 +2,7 @@
 // it came in: the open-file window, the command that opens other formats,
 // the clue-entry window and the drawing window.
 #include "mainwindow/about_window.h"
+#include "mainwindow/hint_commands.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
@@ -33,6 +34,7 @@ void PuzzleInstalled(MainWindow& form1, const QString& name, const QString& path
     form1.show();
     ui.SetChecked(MenuItem::ShowWindowOfPicture, false);
     ui.SetChecked(MenuItem::ShowSmallHelp, false);
+    ForgetMarks();  // the undo history and the outlines were of the old puzzle
 }
 
 }  // namespace plometa::mainwindow

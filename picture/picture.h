@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
+class QAction;
 class QWidget;
 
 namespace plometa::picture {
@@ -28,6 +30,11 @@ void ShowLabel_Click();  // show or hide the hint label
 // перебором"), as F4 to F8, F11 and F12 there do what they do in the main
 // window.  Without it F9 does nothing.
 void SetSearchCommand(std::function<void()> command);
+
+// The keys of these main-window commands work in the picture window too (the
+// window made afresh after a close included), as the window's own keys do
+// what the main window's do.
+void AddWindowActions(const std::vector<QAction*>& actions);
 
 // Hides the hint label and unchecks ShowLabel (the Start command, loading a
 // puzzle); moveToCorner also moves it to top 10, left 10.

@@ -5,6 +5,7 @@
 
 #include "picture/picture_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/model.h"
 #include "model/window_system.h"
@@ -29,8 +32,10 @@
 #include "picture/completion.h"
 #include "picture/drawing.h"
 #include "picture/image_canvas.h"
+#include "picture/outlines.h"
 #include "picture/picture.h"
 #include "picture/redraw.h"
+#include "picture/undo_history.h"
 #include "platform/colours.h"
 #include "platform/show_window.h"
 #include "platform/twips.h"
@@ -99,6 +104,8 @@ public:
 class PictureWindow;
 PictureWindow* current = nullptr;  // the window; nullptr before it is needed and after a close
 Canvas* testCanvas = nullptr;
+// The main window's commands whose keys work in this window too.
+std::vector<QPointer<QAction>> windowActions;
 
 // Frame and title bar around the client area, once a framed window has told
 // us; until then the outer size is taken for the client size.  A window just
@@ -121,6 +128,9 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(PictureCursor());
         label_ = new HintLabel(this);
+        for (const QPointer<QAction>& action : windowActions) {
+            if (action) addAction(action);
+        }
         SetBackColour(platform::SysButtonFace);
         // Placed by the outer edge of its frame.  Before the frame is known
         // Qt asks the window manager to put the frame there; once it is
@@ -233,6 +243,7 @@ protected:
         const QImage& image = canvas_.Image();
         QPainter p(this);
         p.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size()) / canvas_.Ratio()), image);
+        if (current == this) PaintOutlines(p, canvas_.DpiX(), canvas_.DpiY());
         if (ratioChanged && current == this) {
             QTimer::singleShot(0, this, [] { Ui().DrawPicture(); });
         }
@@ -255,6 +266,7 @@ protected:
             QWidget::keyPressEvent(e);
             return;
         }
+        ClearOutlines();  // a command: the outlines of the last check or hint go
         Form_KeyDown(code);
     }
 
@@ -274,6 +286,7 @@ protected:
                 return;
         }
         if (current != this) return;
+        ClearOutlines();  // a click: the outlines of the last check or hint go
         Form_MouseDown(button, static_cast<float>(platform::PixelsToTwipsX(e->position().x())),
                        static_cast<float>(platform::PixelsToTwipsY(e->position().y())));
     }
@@ -572,6 +585,17 @@ void ClearPicture_Click() {
 
 void SetSearchCommand(std::function<void()> command) { searchCommand = std::move(command); }
 
+void AddWindowActions(const std::vector<QAction*>& actions) {
+    for (QAction* action : actions) {
+        windowActions.emplace_back(action);
+        if (current != nullptr) current->addAction(action);
+    }
+}
+
+void RepaintPictureWindow() {
+    if (current != nullptr) current->update();
+}
+
 void HideForOpenFile() {
     if (current != nullptr && Ui().Checked(MenuItem::ShowWindowOfPicture)) current->hide();
 }
@@ -605,10 +629,12 @@ void Form_MouseDown(int button, float x, float y) {
         return;
     }
     if (ClickColumn > Model.ColCount || ClickRow > Model.RowCount) return;
+    const GridTable before = Model.Cells;
     i16& cell = Model.Cells(ClickColumn, ClickRow);
     cell = cell == Unknown ? Filled : cell == Filled ? Crossed : Unknown;
     Dorisovka();
     ProverkaNaEnd();
+    RecordMarking(before);  // one entry to undo: the click and what the check completed
 }
 
 void Dorisovka() {
@@ -676,6 +702,8 @@ void ResetForTesting() {
     HintPinned = False;
     ClickColumn = 0;
     ClickRow = 0;
+    MarkHistory().Clear();
+    ClearOutlines();
 }
 
 }  // namespace plometa::picture

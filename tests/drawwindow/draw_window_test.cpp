@@ -209,10 +209,13 @@ private slots:
             for (const auto& line : p) list << QString::fromStdString(line);
             return list;
         };
-        QTest::newRow("unique") << rows(Unique) << "У кроссворда одно решение."
+        // One solution: the grade says how it is reached, and that it is the only one.
+        QTest::newRow("unique") << rows(Unique)
+                                << "Решается выводами по строкам и столбцам: 7 шагов. Решение единственное."
                                 << "";
         QTest::newRow("empty picture")
-            << rows({".....", ".....", ".....", ".....", "....."}) << "У кроссворда одно решение."
+            << rows({".....", ".....", ".....", ".....", "....."})
+            << "Решается выводами по строкам и столбцам: 5 шагов. Решение единственное."
             << "";
         QTest::newRow("two solutions") << rows(TwoSolutions)
                                        << "У кроссворда больше одного решения: отмечены клетки, где другое "

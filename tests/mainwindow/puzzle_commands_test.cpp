@@ -80,8 +80,9 @@ private slots:
         QCOMPARE(Items(f->window->findChild<QMenu*>("Proga")),
                  (QStringList{"LoadFileCWD Загрузить файл", "OpenOtherFormat Открыть файл другого формата...",
                               "SavePuzzleAs Сохранить кроссворд как...", "ExitFromProgram Выход"}));
+        // The help for solving by hand follows them (hint_commands_test).
         QCOMPARE(
-            Items(f->window->findChild<QMenu*>("Edition")),
+            Items(f->window->findChild<QMenu*>("Edition")).mid(0, 5),
             (QStringList{"ShowLabel Показать подсказку", "-", "NewPuzzle Новый кроссворд...",
                          "EditClues Изменить цифры кроссворда...", "DrawPuzzle Нарисовать кроссворд..."}));
         QCOMPARE(f->item("NewPuzzle")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));

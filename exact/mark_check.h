@@ -1,0 +1,59 @@
+// The check of a person's marks: which filled and crossed cells of the grid
+// contradict the puzzle's solution, as the exact solver finds it.
+//
+// With one solution the marks are compared with it.  With several, marks
+// that some solution agrees with are all right; when none agrees with them
+// all, they are compared with a solution that keeps as many of them as a
+// cheap greedy finds: the marks that the first solution agrees with are
+// kept, and each of the others is added back when the marks kept so far and
+// it still have a solution (every mark that solution agrees with comes back
+// at once), so the solution compared with is never further from the marks
+// than the first one.  The number of such searches is bounded, so that a
+// check stays quick on a grid full of marks of another solution.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "exact/exact_solver.h"
+#include "model/model.h"
+
+namespace plometa::exact {
+
+struct MarkCheck {
+    enum class Outcome {
+        Right,       // some solution agrees with every mark
+        Wrong,       // the marks in wrong contradict the solution compared with
+        NoSolution,  // the clues have no solution at all
+        Stopped,     // the listener stopped the search
+    };
+    Outcome outcome = Outcome::Stopped;
+    bool several = false;                    // the clues have more than one solution
+    std::vector<std::pair<int, int>> wrong;  // (column, row) of the wrong marks, rows first
+    GridTable solution{};                    // with Right and Wrong: the solution compared with
+};
+
+// Checks marks, remembering the solution of the clues from the empty grid
+// between calls: the marks change from one call to the next, the clues
+// seldom, and with one solution the check is then a comparison of cells.
+class MarkChecker {
+public:
+    MarkChecker();
+    ~MarkChecker();
+    MarkChecker(const MarkChecker&) = delete;
+    MarkChecker& operator=(const MarkChecker&) = delete;
+
+    // The model's Cells against the solution of its clues.  Reads the model
+    // and never writes it.  listener may be nullptr.
+    MarkCheck Check(const PuzzleModel& model, Listener* listener);
+
+    // The greedy's searches at most (each a Complete from the marks kept).
+    static constexpr int MaxGreedySearches = 24;
+
+private:
+    struct Known;
+    std::unique_ptr<Known> known_;  // the clues last asked about and their solution
+};
+
+}  // namespace plometa::exact

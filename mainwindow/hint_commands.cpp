@@ -1,0 +1,421 @@
+#include "mainwindow/hint_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exact/explain.h"
+#include "exact/mark_check.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/puzzle_commands.h"
+#include "mainwindow/qt_window_system.h"
+#include "model/model.h"
+#include "model/window_system.h"
+#include "picture/completion.h"
+#include "picture/outlines.h"
+#include "picture/picture.h"
+#include "picture/undo_history.h"
+
+namespace plometa::mainwindow {
+namespace {
+
+constexpr const char* CheckTitle = "Проверка отметок";
+constexpr const char* HintTitle = "Подсказка";
+// How long a hint waits for the solution to check the marks against.
+constexpr std::chrono::milliseconds HintSearchLimit(2000);
+
+// The window the items belong to (Form1() is set only once it is built).
+QPointer<MainWindow> owner;
+QPointer<QAction> checkItem;
+QPointer<QAction> hintItem;
+QPointer<QAction> stepItem;
+QPointer<QAction> undoItem;
+QPointer<QAction> redoItem;
+
+// The box of the last check or hint: it goes with the outlines.
+QPointer<QMessageBox> shownBox;
+
+// True while a check's search works as a run: the run state it sets is its
+// own, and clears no history.
+bool searching = false;
+
+exact::MarkChecker& Checker() {
+    static exact::MarkChecker checker;
+    return checker;
+}
+
+bool Idle() { return owner != nullptr && !owner->Ending() && !RunInProgress(); }
+
+// The commands that change cells: marking must be allowed.
+bool MayMark() { return Idle() && MarkingAllowed(); }
+
+void UpdateItems() {
+    const bool idle = Idle();
+    // Offered by the run facts the window hears of (a run, "Да"); the
+    // handlers ask MarkingAllowed() itself, which a run's endings set after
+    // the facts.
+    const bool open = idle && !PuzzleSolved();
+    if (checkItem) checkItem->setEnabled(idle);
+    if (hintItem) hintItem->setEnabled(idle);
+    if (stepItem) stepItem->setEnabled(open);
+    if (undoItem) undoItem->setEnabled(open && picture::MarkHistory().CanUndo());
+    if (redoItem) redoItem->setEnabled(open && picture::MarkHistory().CanRedo());
+}
+
+// Outlines and the box of the last check or hint go (the box with the
+// outlines, also on a click in the picture).
+void ClearShown() { picture::ClearOutlines(); }
+
+void CloseBox() {
+    if (shownBox) shownBox->close();
+}
+
+// The answer of a check or a hint, in a box beside the picture: owned by
+// the main window, not modal and not taking the focus, so that the outlines
+// stay in sight and the keys keep working where they were pressed.
+void Tell(const char* title, const std::string& text) {
+    MainWindow* form1 = owner;
+    QtWindowSystem& ws = form1->windowSystem();
+    if (ws.Ending()) return;
+    if (ws.messageHook) {
+        ws.messageHook(MessageIcon::Information, title, text);
+        return;
+    }
+    if (shownBox) shownBox->close();
+    auto* box = new MessageBox(QMessageBox::Information, QString::fromUtf8(title),
+                               QString::fromStdString(text), form1);
+    box->setObjectName(QStringLiteral("HintBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    // Wide enough for its title, which a short answer would cut off.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int width = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
+    for (QAction* item :
+         {checkItem.data(), hintItem.data(), stepItem.data(), undoItem.data(), redoItem.data()}) {
+        if (item != nullptr) box->addAction(item);
+    }
+    shownBox = box;
+    box->show();
+}
+
+// The picture window shown, so that the outlines can be seen.
+void ShowPicture() {
+    if (!Ui().Checked(MenuItem::ShowWindowOfPicture)) picture::ShowWindowOfPicture_Click();
+}
+
+// Esc stops the search as F12 does.
+class EscapeFilter final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        Model.StopRequested = True;
+        return true;
+    }
+};
+
+// The solver's listener while a check searches.  A quick search runs
+// through without letting events in; one that takes longer than QuietTime
+// is made a run for the rest of the program (the load item and
+// ClearPicture disabled, so marking, loading and Start are refused; F12
+// enabled, StopRequested False), events go through every EventInterval, and
+// F12 or Esc stop it.  The run state is left again when the listener goes.
+class CheckWatch final : public exact::Listener {
+public:
+    // limit: the search gives up after that long (TimedOut() then tells).
+    explicit CheckWatch(std::optional<std::chrono::milliseconds> limit = std::nullopt) : limit_(limit) {}
+    CheckWatch(const CheckWatch&) = delete;
+    CheckWatch& operator=(const CheckWatch&) = delete;
+    ~CheckWatch() override {
+        if (!running_) return;
+        QCoreApplication::instance()->removeEventFilter(&escape_);
+        Model.StopRequested = stopBefore_;
+        Model.SkipRequested = False;
+        Ui().SetEnabled(MenuItem::BreakWork, false);
+        Ui().SetEnabled(MenuItem::ClearPicture, clearBefore_);
+        Ui().SetEnabled(MenuItem::LoadFileCWD, true);
+        searching = false;
+        UpdateItems();
+    }
+
+    bool Poll(const exact::Progress&, const exact::CellView&) override {
+        const Clock::time_point now = Clock::now();
+        if (limit_ && now - start_ >= *limit_) {
+            timedOut_ = true;
+            return true;
+        }
+        if (!running_) {
+            if (now - start_ < QuietTime) return false;
+            Run();
+        }
+        if (Model.StopRequested == True) return true;
+        if (now - lastEvents_ < EventInterval) return false;
+        lastEvents_ = now;
+        QCoreApplication::processEvents();
+        return Model.StopRequested == True;
+    }
+
+    bool TimedOut() const { return timedOut_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration QuietTime = std::chrono::milliseconds(100);
+    static constexpr Clock::duration EventInterval = std::chrono::milliseconds(10);
+
+    void Run() {
+        running_ = true;
+        searching = true;
+        stopBefore_ = Model.StopRequested;
+        clearBefore_ = Ui().Enabled(MenuItem::ClearPicture);
+        Ui().SetEnabled(MenuItem::ClearPicture, false);
+        Ui().SetEnabled(MenuItem::BreakWork, true);
+        Model.StopRequested = False;
+        Ui().SetEnabled(MenuItem::LoadFileCWD, false);
+        QCoreApplication::instance()->installEventFilter(&escape_);
+    }
+
+    const Clock::time_point start_ = Clock::now();
+    Clock::time_point lastEvents_{};
+    const std::optional<std::chrono::milliseconds> limit_;
+    bool running_ = false;
+    bool timedOut_ = false;
+    i16 stopBefore_ = True;
+    bool clearBefore_ = true;
+    EscapeFilter escape_;
+};
+
+// The marks against the solution, from a copy of the puzzle (events may go
+// through while the solver works).
+exact::MarkCheck CheckedMarks(CheckWatch& watch) {
+    const auto given = std::make_unique<PuzzleModel>(Model);
+    return Checker().Check(*given, &watch);
+}
+
+picture::Outlines WrongOutlines(const exact::MarkCheck& check) {
+    picture::Outlines outlines;
+    for (const auto& [column, row] : check.wrong) {
+        outlines.cells.push_back({column, row, picture::Outlines::CellKind::Wrong});
+    }
+    return outlines;
+}
+
+picture::Outlines StepOutlines(const exact::Step& step) {
+    picture::Outlines outlines;
+    outlines.lines.push_back({step.row, step.line, false});
+    if (step.kind == exact::Step::Kind::Probe) {
+        outlines.lines.push_back({step.impossibleRow, step.impossibleLine, true});
+    }
+    for (const auto& [position, value] : step.cells) {
+        const int column = step.row ? position : step.line;
+        const int row = step.row ? step.line : position;
+        outlines.cells.push_back(
+            {column, row,
+             value == Filled ? picture::Outlines::CellKind::Fill : picture::Outlines::CellKind::Cross});
+    }
+    return outlines;
+}
+
+std::string NoSolutionText() { return "У кроссворда нет решения: отметки проверить не с чем."; }
+
+std::string FixFirstText(const exact::MarkCheck& check) {
+    return "Сначала исправьте отметки: неверных " + std::to_string(check.wrong.size()) + ".";
+}
+
+// A check before a hint or a step: true when the marks are right; else the
+// wrong marks are outlined and the box says so (nothing after a stop).
+bool MarksRight(const char* title) {
+    // A puzzle whose solution the solver does not find in HintSearchLimit
+    // (a few of the hardest): the step is reasoned from the marks as they
+    // stand, and marks that contradict a line's clues are told by the
+    // explanation itself.  Its clues are remembered, so that the next hint
+    // does not wait again.
+    static std::unique_ptr<PuzzleModel> unsolved;
+    const auto sameClues = [](const PuzzleModel& a, const PuzzleModel& b) {
+        return a.RowCount == b.RowCount && a.ColCount == b.ColCount && a.MaxClues == b.MaxClues &&
+               std::memcmp(&a.RowClues, &b.RowClues, sizeof a.RowClues) == 0 &&
+               std::memcmp(&a.ColClues, &b.ColClues, sizeof a.ColClues) == 0;
+    };
+    if (unsolved && sameClues(*unsolved, Model)) return true;
+    CheckWatch watch(HintSearchLimit);
+    const exact::MarkCheck check = CheckedMarks(watch);
+    if (check.outcome == exact::MarkCheck::Outcome::Stopped && watch.TimedOut()) {
+        unsolved = std::make_unique<PuzzleModel>(Model);
+        return true;
+    }
+    switch (check.outcome) {
+        case exact::MarkCheck::Outcome::Right:
+            return true;
+        case exact::MarkCheck::Outcome::Wrong:
+            ShowPicture();
+            picture::ShowOutlines(WrongOutlines(check));
+            Tell(title, FixFirstText(check));
+            return false;
+        case exact::MarkCheck::Outcome::NoSolution:
+            Tell(title, NoSolutionText());
+            return false;
+        case exact::MarkCheck::Outcome::Stopped:
+            break;
+    }
+    return false;
+}
+
+bool Decides(const exact::Step& step) {
+    return step.kind == exact::Step::Kind::Line || step.kind == exact::Step::Kind::Probe;
+}
+
+// What changed the cells besides marking (the completion check included)
+// is drawn and checked for completion as a click is.
+void CellsChanged(const GridTable& before) {
+    Ui().DrawPicture();
+    picture::ProverkaNaEnd();
+    picture::MarkHistory().Record(before, Model.Cells, Model.ColCount, Model.RowCount);
+    picture::HistoryChanged();
+}
+
+// Undo (back) or redo; the cells changed are drawn and checked for
+// completion as after a click.
+void MoveInHistory(bool back) {
+    if (!MayMark()) return;
+    ClearShown();
+    picture::UndoHistory& history = picture::MarkHistory();
+    if (back ? history.Undo(Model.Cells) : history.Redo(Model.Cells)) {
+        Ui().DrawPicture();
+        picture::ProverkaNaEnd();
+    }
+    picture::HistoryChanged();
+}
+
+}  // namespace
+
+void AddHintCommands(MainWindow& window) {
+    owner = &window;
+    // Every other command of the window (its menus, the Start button) is
+    // "the next command": the outlines and the box go.
+    for (QAction* action : window.findChildren<QAction*>()) {
+        QObject::connect(action, &QAction::triggered, &window, [] { ClearShown(); });
+    }
+    QObject::connect(window.command1(), &QPushButton::clicked, &window, [] { ClearShown(); });
+    picture::SetOutlinesClearedHook(&CloseBox);
+
+    checkItem = NewMenuItem(window, "CheckMarks", "Проверить отметки", &CheckMarks_Click);
+    checkItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    hintItem = NewMenuItem(window, "HintStep", "Подсказать ход", &HintStep_Click);
+    hintItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    stepItem = NewMenuItem(window, "MakeStep", "Сделать ход", &MakeStep_Click);
+    stepItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    undoItem = NewMenuItem(window, "UndoMark", "Отменить", &UndoMark_Click);
+    undoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoItem = NewMenuItem(window, "RedoMark", "Повторить", &RedoMark_Click);
+    redoItem->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    const std::vector<QAction*> items = {checkItem, hintItem, stepItem, undoItem, redoItem};
+    // "Очистить картинку" has just cleared the cells.
+    QObject::connect(window.menuItem(MenuItem::ClearPicture), &QAction::triggered, &window, [] {
+        picture::MarkHistory().Clear();
+        UpdateItems();
+    });
+
+    auto* edition = window.findChild<QMenu*>(QStringLiteral("Edition"));
+    edition->addSeparator();
+    for (QAction* item : items) edition->addAction(item);
+    QObject::connect(edition, &QMenu::aboutToShow, &window, [] { UpdateItems(); });
+    picture::AddWindowActions(items);
+    picture::SetHistoryObserver([] { UpdateItems(); });
+
+    QtWindowSystem& ws = window.windowSystem();
+    ws.runFactsChanged = [previous = std::move(ws.runFactsChanged)] {
+        if (previous) previous();
+        // A run (Start, Enter, the search) changes the cells as it likes:
+        // nothing before it can be undone.
+        if (RunInProgress() && !searching) {
+            picture::MarkHistory().Clear();
+            ClearShown();
+        }
+        UpdateItems();
+    };
+    ws.runFactsChanged();
+}
+
+void ForgetMarks() {
+    picture::MarkHistory().Clear();
+    ClearShown();
+    UpdateItems();
+}
+
+void CheckMarks_Click() {
+    if (!Idle()) return;
+    ClearShown();
+    CheckWatch watch;
+    const exact::MarkCheck check = CheckedMarks(watch);
+    switch (check.outcome) {
+        case exact::MarkCheck::Outcome::Right:
+            Tell(CheckTitle, check.several
+                                 ? "У кроссворда несколько решений; ваши отметки подходят к одному из них."
+                                 : "Ошибок нет.");
+            break;
+        case exact::MarkCheck::Outcome::Wrong: {
+            ShowPicture();
+            picture::ShowOutlines(WrongOutlines(check));
+            const std::string count = std::to_string(check.wrong.size());
+            Tell(CheckTitle, check.several ? "У кроссворда несколько решений, но ни одно не подходит ко всем "
+                                             "вашим отметкам. Неверных отметок: " +
+                                                 count + " (по решению, ближайшему к ним)."
+                                           : "Неверных отметок: " + count + ".");
+            break;
+        }
+        case exact::MarkCheck::Outcome::NoSolution:
+            Tell(CheckTitle, NoSolutionText());
+            break;
+        case exact::MarkCheck::Outcome::Stopped:
+            break;
+    }
+}
+
+void HintStep_Click() {
+    if (!Idle()) return;
+    ClearShown();
+    if (!MarksRight(HintTitle)) return;
+    const exact::Step step = exact::NextStep(Model, Model.Cells);
+    if (Decides(step)) {
+        ShowPicture();
+        picture::ShowOutlines(StepOutlines(step));
+    }
+    Tell(HintTitle, exact::StepText(step));
+}
+
+void MakeStep_Click() {
+    if (!MayMark()) return;
+    ClearShown();
+    if (!MarksRight(HintTitle)) return;
+    const exact::Step step = exact::NextStep(Model, Model.Cells);
+    if (!Decides(step)) {
+        Tell(HintTitle, exact::StepText(step));
+        return;
+    }
+    const GridTable before = Model.Cells;
+    exact::ApplyStep(step, Model.Cells);
+    CellsChanged(before);
+    // What the step decided, until the next click or command.
+    picture::ShowOutlines(StepOutlines(step));
+}
+
+void UndoMark_Click() { MoveInHistory(true); }
+void RedoMark_Click() { MoveInHistory(false); }
+
+}  // namespace plometa::mainwindow

@@ -1,0 +1,66 @@
+#include "picture/undo_history.h"
+
+#include <utility>
+
+namespace plometa::picture {
+
+void UndoHistory::Record(const GridTable& before, const GridTable& after, int columns, int rows) {
+    Entry entry;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            if (before(c, r) != after(c, r)) {
+                entry.push_back({static_cast<i16>(c), static_cast<i16>(r), before(c, r), after(c, r)});
+            }
+        }
+    }
+    if (entry.empty()) return;
+    done_.push_back(std::move(entry));
+    undone_.clear();
+}
+
+bool UndoHistory::Undo(GridTable& cells) { return Move(done_, undone_, true, cells); }
+bool UndoHistory::Redo(GridTable& cells) { return Move(undone_, done_, false, cells); }
+
+bool UndoHistory::Move(std::vector<Entry>& from, std::vector<Entry>& to, bool back, GridTable& cells) {
+    if (from.empty()) return false;
+    const Entry& entry = from.back();
+    for (const Change& change : entry) {
+        if (cells(change.column, change.row) != (back ? change.after : change.before)) {
+            Clear();
+            return false;
+        }
+    }
+    for (const Change& change : entry) cells(change.column, change.row) = back ? change.before : change.after;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return true;
+}
+
+void UndoHistory::Clear() {
+    done_.clear();
+    undone_.clear();
+}
+
+namespace {
+
+std::function<void()> observer;
+
+}  // namespace
+
+UndoHistory& MarkHistory() {
+    static UndoHistory history;
+    return history;
+}
+
+void RecordMarking(const GridTable& before) {
+    MarkHistory().Record(before, Model.Cells, Model.ColCount, Model.RowCount);
+    HistoryChanged();
+}
+
+void SetHistoryObserver(std::function<void()> function) { observer = std::move(function); }
+
+void HistoryChanged() {
+    if (observer) observer();
+}
+
+}  // namespace plometa::picture
