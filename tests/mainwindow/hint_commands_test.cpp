@@ -383,7 +383,7 @@ private slots:
     }
     void longSearchStops() {
         QFETCH(bool, escape);
-        QVERIFY(f->window->Form_Load({Corpus("wolter_knotty.cwd")}));
+        QVERIFY(f->window->Form_Load({Corpus("wolter_faase.cwd")}));
         f->window->show();
         Model.Cells(1, 1) = Crossed;
         bool running = false;
@@ -413,7 +413,7 @@ private slots:
     // A puzzle whose solution the solver does not find: after a while the
     // hint reasons from the marks as they stand, and the next hint at once.
     void hintWithoutSolution() {
-        QVERIFY(f->window->Form_Load({Corpus("wolter_knotty.cwd")}));
+        QVERIFY(f->window->Form_Load({Corpus("wolter_faase.cwd")}));
         item("HintStep")->trigger();
         QVERIFY2(LastText().rfind("Строка", 0) == 0 || LastText().rfind("Столбец", 0) == 0,
                  LastText().c_str());
