@@ -25,6 +25,7 @@
 #include "input/cwd_reader.h"
 #include "model/memory_window_system.h"
 #include "model/model.h"
+#include "puzzle_files_loop.h"
 #include "thread_time.h"
 
 using namespace plometa;
@@ -61,26 +62,7 @@ Walk WalkSteps(GridTable& cells, int stopAt = -1) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            files.emplace_back(argv[i]);
-        }
-    }
-    MemoryWindowSystem ws;
-    InstallWindowSystem(&ws);
-    int status = 0;
-    for (const std::string& file : files) {
-        ResetModel();
-        Model.StopRequested = True;
-        if (!ReadCwdFile(file, ReaderWording::StartUp)) {
-            std::fprintf(stderr, "explain_time: cannot read %s\n", file.c_str());
-            status = 1;
-            continue;
-        }
+    return ForEachPuzzleFile(argc, argv, "explain_time", [](const std::string& file, int runs) {
         GridTable cells{};
         Walk best = WalkSteps(cells);
         for (int run = 1; run < runs; ++run) {
@@ -108,7 +90,5 @@ int main(int argc, char** argv) {
         std::printf("%s\t%d\t%d\t%d\t%d\t%s\t%.1f\t%.2f\t%.2f\n", std::filesystem::path(file).stem().c_str(),
                     int(Model.RowCount), int(Model.ColCount), best.lines, best.probes, end, total,
                     best.times[slowest], cold);
-    }
-    InstallWindowSystem(nullptr);
-    return status;
+    });
 }

@@ -28,6 +28,7 @@
 #include "input/cwd_reader.h"
 #include "model/memory_window_system.h"
 #include "model/model.h"
+#include "puzzle_files_loop.h"
 #include "thread_time.h"
 
 using namespace plometa;
@@ -96,26 +97,7 @@ const char* OutcomeText(exact::MarkCheck::Outcome outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--runs" && i + 1 < argc) {
-            runs = std::max(1, std::atoi(argv[++i]));
-        } else {
-            files.emplace_back(argv[i]);
-        }
-    }
-    MemoryWindowSystem ws;
-    InstallWindowSystem(&ws);
-    int status = 0;
-    for (const std::string& file : files) {
-        ResetModel();
-        Model.StopRequested = True;
-        if (!ReadCwdFile(file, ReaderWording::StartUp)) {
-            std::fprintf(stderr, "hint_time: cannot read %s\n", file.c_str());
-            status = 1;
-            continue;
-        }
+    return ForEachPuzzleFile(argc, argv, "hint_time", [](const std::string& file, int runs) {
         const GridTable places[] = {GridTable{}, SlowestPlace()};
         double first = 1e300;
         double next = 1e300;
@@ -137,7 +119,5 @@ int main(int argc, char** argv) {
         std::printf("%s\t%d\t%d\t%s\t%.2f\t%.2f\n", std::filesystem::path(file).stem().c_str(),
                     int(Model.RowCount), int(Model.ColCount), OutcomeText(outcome), first, next);
         std::fflush(stdout);
-    }
-    InstallWindowSystem(nullptr);
-    return status;
+    });
 }
