@@ -126,9 +126,7 @@ Result Search::Run() {
             } else {
                 // The second solution is kept too, so that a caller can show
                 // where the two differ (the drawing window does).
-                for (int r = 0; r < rows_; ++r) {
-                    for (int c = 0; c < cols_; ++c) result.second(c + 1, r + 1) = cells_[Index(c, r)];
-                }
+                Keep(result.second, state_.Cells());
                 result.answer = Answer::Multiple;
                 break;
             }
