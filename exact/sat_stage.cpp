@@ -20,6 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Literals of an encoding (with the zeros closing its clauses) above which
+// CaDiCaL's clauses take about 100 MB.
+constexpr std::size_t LargeEncoding = std::size_t{2} << 20;
+
 // The SAT solver and what its thread shares with the caller's.  Both hold
 // it, so that a stop returns at once while the solver's thread ends by
 // itself at CaDiCaL's next check and frees it: CaDiCaL asks its terminator
@@ -186,6 +190,13 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
                 encoding.AddImplication(a, b);
         }
     }
+    // CaDiCaL collects its garbage by copying the clauses it keeps into a
+    // fresh arena, which needs room for both copies at once.  On a large
+    // encoding that would double a clause database of 100 MB and more (a
+    // random 100 × 100 picture peaked at 237 MB with it, 191 MB without);
+    // below this size the copy is kept, as it is faster (25 % on 25 × 25
+    // tournament puzzles).
+    if (encoding.Clauses().size() > LargeEncoding) sat.set("arena", 0);
     auto solve = [](Shared& s) { s.status = s.sat.solve(); };
     {
         // The clauses go to the solver on its thread: loading them is work too.
