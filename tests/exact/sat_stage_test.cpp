@@ -30,6 +30,13 @@ exact::Options AtOnce() {
     return options;
 }
 
+// The search with no SAT stage (a budget no puzzle here reaches).
+exact::Options SearchAlone() {
+    exact::Options options;
+    options.searchBudget = 100'000'000;
+    return options;
+}
+
 // The puzzle of the model, for calling the stages directly.
 exact::Puzzle PuzzleOfModel() {
     exact::Puzzle puzzle;
@@ -184,7 +191,7 @@ TEST_F(SatStageTest, EncodingAgreesWithBruteForce) {
     for (int count : counts) EXPECT_GT(count, 20);
 }
 
-// Every shared puzzle with the SAT stage at once gives the search's answer,
+// Every shared puzzle with the SAT stage at once gives the search alone's answer,
 // and a unique one is the known solution.  The three puzzles the search
 // alone never finished get a bounded time (stopping allowed).
 TEST_F(SatStageTest, AtOnceOnEverySharedPuzzle) {
@@ -200,7 +207,7 @@ TEST_F(SatStageTest, AtOnceOnEverySharedPuzzle) {
             ASSERT_TRUE(ReadCwdFile(entry.path().string(), ReaderWording::StartUp)) << name;
             StartSolving();
             CountingListener searchBudget(500'000);
-            const exact::Result search = exact::Complete(Model, &searchBudget);
+            const exact::Result search = exact::Complete(Model, &searchBudget, SearchAlone());
             CountingListener satBudget(500'000);
             const exact::Result sat = exact::Complete(Model, &satBudget, AtOnce());
             if (search.answer == Answer::Stopped || sat.answer == Answer::Stopped) continue;
@@ -266,9 +273,8 @@ TEST_F(SatStageTest, SecondSolution) {
 // Restarts (off by default) find the same answers on puzzles that restart
 // many times before their first solution.
 TEST_F(SatStageTest, RestartsKeepTheAnswers) {
-    exact::Options restarting;
+    exact::Options restarting = SearchAlone();
     restarting.restartUnit = 1;
-    restarting.searchBudget = 100'000'000;  // the search alone
     ASSERT_TRUE(ReadCwdFile(PLOMETA_CORPUS_DIR "/webpbn06574_forever.cwd", ReaderWording::StartUp));
     StartSolving();
     const exact::Result unique = exact::Complete(Model, nullptr, restarting);
