@@ -8,13 +8,12 @@
 // For every CWD file: the specified run first (not timed), then the exact
 // solver from the grid it left, N times (default 5).  One tab-separated line
 // per puzzle: name, rows, columns, answer, guesses, median ms.  The time is
-// the processor time of the solving thread, so that other work on a shared
-// machine does not count.  A solve that takes longer than the limit (default
-// 10 s of wall clock) is stopped and counts as "stopped".  Exit status 1 when
-// a file cannot be read.  --budget and the --no- options set the solver's
-// options (exact::Options), to measure what each technique brings; --gaps
-// reports on stderr the longest time between two polls of the SAT stage and
-// how long after the limit the solver returned.
+// the processor time of the process (the SAT stage runs on a thread of its
+// own), so that other work on a shared machine does not count.  A solve that takes longer than the limit
+// (default 10 s of wall clock) is stopped and counts as "stopped".  Exit status 1 when a file cannot be read.
+// --budget and the --no- options set the solver's options (exact::Options), to measure what each technique
+// brings; --gaps reports on stderr the longest wall-clock time between two polls of the SAT stage and, after
+// a stop, how long after the stop answer the solver returned.
 
 #include <algorithm>
 #include <chrono>
@@ -40,26 +39,35 @@ using Clock = std::chrono::steady_clock;
 
 class DeadlineListener : public exact::Listener {
 public:
-    explicit DeadlineListener(Clock::time_point deadline) : deadline_(deadline) {}
+    DeadlineListener(Clock::time_point deadline, bool gaps) : deadline_(deadline), gaps_(gaps) {}
     bool Poll(const exact::Progress& progress, const exact::CellView&) override {
-        // The clock is read every 256th line: it costs more than the rest.
-        // The SAT stage asks only every 10 ms or so.
-        if (progress.learning) {
-            // Processor time: on a shared machine the clock also counts others' work.
-            const double cpu = ThreadMilliseconds();
-            if (learning_) longestGap = std::max(longestGap, cpu - lastLearning_);
-            learning_ = true;
-            lastLearning_ = cpu;
-            return Clock::now() > deadline_;
+        // The clock is read every 256th line: it costs more than the rest
+        // (with --gaps at every poll).  The SAT stage asks every 10 ms or so.
+        if (gaps_ || progress.learning) {
+            const Clock::time_point now = Clock::now();
+            if (polled_) longestGap = std::max(longestGap, Milliseconds(now - lastPoll_));
+            polled_ = true;
+            lastPoll_ = now;
+            return Stop(now);
         }
-        return (++polls_ & 255u) == 0 && Clock::now() > deadline_;
+        return (++polls_ & 255u) == 0 && Stop(Clock::now());
     }
-    double longestGap = 0;  // ms of processor time between two polls of the SAT stage
+    double longestGap = 0;           // ms of wall clock between two polls (with --gaps)
+    Clock::time_point stopAnswered;  // when it answered "stop"
 
 private:
-    bool learning_ = false;
-    double lastLearning_ = 0;
+    static double Milliseconds(Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    }
+    bool Stop(Clock::time_point now) {
+        if (now <= deadline_) return false;
+        stopAnswered = now;
+        return true;
+    }
+    bool polled_ = false;
+    Clock::time_point lastPoll_;
     Clock::time_point deadline_;
+    bool gaps_;
     unsigned polls_ = 0;
 };
 
@@ -114,21 +122,22 @@ int main(int argc, char** argv) {
         exact::Result result;
         for (int run = 0; run < runs; ++run) {
             const Clock::time_point start = Clock::now();
-            const double startCpu = ThreadMilliseconds();
+            const double startCpu = ProcessMilliseconds();
             DeadlineListener listener(
-                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)));
+                start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit)),
+                gaps);
             result = exact::Complete(Model, &listener, options);
+            const Clock::time_point end = Clock::now();
+            times.push_back(ProcessMilliseconds() - startCpu);
             if (gaps) {
-                std::fprintf(stderr,
-                             "%s: longest gap between SAT-stage polls %.1f ms of processor time, returned "
-                             "%.2f ms after the deadline\n",
-                             file.c_str(), listener.longestGap,
-                             std::chrono::duration<double, std::milli>(
-                                 Clock::now() - (start + std::chrono::duration_cast<Clock::duration>(
-                                                             std::chrono::duration<double>(limit))))
-                                 .count());
+                std::fprintf(stderr, "%s: longest gap between polls %.1f ms", file.c_str(),
+                             listener.longestGap);
+                if (result.answer == exact::Answer::Stopped)
+                    std::fprintf(
+                        stderr, ", returned %.2f ms after the stop",
+                        std::chrono::duration<double, std::milli>(end - listener.stopAnswered).count());
+                std::fprintf(stderr, "\n");
             }
-            times.push_back(ThreadMilliseconds() - startCpu);
             if (result.answer == exact::Answer::Stopped) break;  // once is enough
         }
         std::sort(times.begin(), times.end());

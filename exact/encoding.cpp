@@ -21,13 +21,18 @@ void Encoding::Clause(std::initializer_list<int> literals) {
     clauses_.push_back(0);  // all false: the empty clause, which no assignment satisfies
 }
 
-bool Encoding::Build(const Puzzle& puzzle, const Grid& cells, LineSolver& lineSolver) {
+bool Encoding::Build(const Puzzle& puzzle, const Grid& cells, LineSolver& lineSolver,
+                     const std::function<bool()>& stop) {
     variables_ = puzzle.CellCount();
     clauses_.clear();
     blocks_.assign(std::size_t(puzzle.LineCount()), {});
     std::vector<std::uint8_t> line(MaxLines);
     std::vector<std::uint8_t> starts;
     for (int l = 0; l < puzzle.LineCount(); ++l) {
+        if (stop()) {
+            clauses_.clear();
+            return false;
+        }
         const int length = puzzle.Length(l);
         const std::vector<std::uint8_t>& clues = puzzle.clues[std::size_t(l)];
         const int n = static_cast<int>(clues.size());

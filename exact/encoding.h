@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "exact/line_solver.h"
@@ -38,7 +39,10 @@ public:
 
     // Builds the clauses.  False when some line has no arrangement: then the
     // puzzle has no solution from these cells and no clause is kept.
-    bool Build(const Puzzle& puzzle, const Grid& cells, LineSolver& lineSolver);
+    // `stop` is asked after every line; when it says stop, Build returns
+    // false at once too (the caller knows which).
+    bool Build(const Puzzle& puzzle, const Grid& cells, LineSolver& lineSolver,
+               const std::function<bool()>& stop);
     // The clause (not a) or b, for "a forces b".
     void AddImplication(int a, int b) { Clause({-a, b}); }
 

@@ -43,9 +43,11 @@ struct Progress {
 struct Options {
     // Lines the search propagates (counted from its first guess, cache hits
     // included) before it hands the puzzle to the SAT stage; 0 hands it over
-    // at the first guess.  The shared puzzles the search finishes need at
-    // most 150 000.
-    std::int64_t searchBudget = 250'000;
+    // at the first guess.  A search that has not finished by then rarely
+    // finishes soon, while the SAT stage decides most such puzzles in tens
+    // of milliseconds: the two shared puzzles that need more (150 000 and
+    // 115 000 lines) take the same time through the SAT stage.
+    std::int64_t searchBudget = 20'000;
     bool implications = true;  // the probes' implications as clauses
     bool beliefPhases = true;  // decision phases from belief propagation
     int beliefRounds = 50;     // at most; fewer when the messages settle

@@ -1,10 +1,14 @@
 #include "exact/sat_stage.h"
 
+#include <atomic>
 #include <cadical.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "exact/encoding.h"
 #include "exact/line_solver.h"
@@ -16,41 +20,113 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Asks the listener while the SAT stage works (also between its own steps),
-// and counts the SAT solver's conflicts (one learnt clause each).  CaDiCaL asks the terminator between its
-// steps, often enough that a listener asked every 10 ms of them sees a stop within 50 ms.
-class Watch final : public CaDiCaL::Terminator, public CaDiCaL::Learner {
+// Literals of an encoding (with the zeros closing its clauses) above which
+// CaDiCaL's clauses take about 100 MB.
+constexpr std::size_t LargeEncoding = std::size_t{2} << 20;
+
+// The SAT solver and what its thread shares with the caller's.  Both hold
+// it, so that a stop returns at once while the solver's thread ends by
+// itself at CaDiCaL's next check and frees it: CaDiCaL asks its terminator
+// often while it searches, but not inside some of its clean-ups (garbage
+// collection, compaction, the set-up of subsumption), which ran 100–250 ms
+// of processor time on the largest puzzles, with inprocessing off too.
+struct Shared final : CaDiCaL::Terminator, CaDiCaL::Learner {
+    Shared() {
+        sat.set("quiet", 1);  // it would print to standard output, which is the command line's
+        sat.connect_terminator(this);
+        sat.connect_learner(this);
+    }
+    bool terminate() override { return stop.load(std::memory_order_relaxed); }
+    bool learning(int) override {
+        conflicts.fetch_add(1, std::memory_order_relaxed);  // one learnt clause each
+        return false;                                       // counted, not copied
+    }
+    void learn(int) override {}
+
+    CaDiCaL::Solver sat;
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> conflicts{0};
+    int status = 0;  // of the last solve, read after its thread has ended
+};
+
+// Asks the listener while the SAT stage works: every 10 ms while the SAT
+// solver's thread runs, and between the stage's own steps.
+class Watch {
 public:
-    Watch(Listener* listener, const CellView& view, const Progress& progress)
-        : listener_(listener), view_(view), progress_(progress), base_(progress.guesses) {
+    Watch(Listener* listener, const CellView& view, const Progress& progress, std::shared_ptr<Shared> shared)
+        : listener_(listener),
+          view_(view),
+          progress_(progress),
+          base_(progress.guesses),
+          shared_(std::move(shared)) {
         progress_.learning = true;
     }
-    bool terminate() override {
+    // True when the listener asks to stop (it is asked at most every 10 ms).
+    bool Poll() {
         if (stopped_ || listener_ == nullptr) return stopped_;
         const Clock::time_point now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(10)) return false;
         last_ = now;
-        progress_.conflicts = conflicts_;
-        progress_.guesses = base_ + conflicts_;
+        progress_.conflicts = Conflicts();
+        progress_.guesses = base_ + progress_.conflicts;
         stopped_ = listener_->Poll(progress_, view_);
+        if (stopped_) shared_->stop = true;
         return stopped_;
     }
-    bool learning(int) override {
-        ++conflicts_;
-        return false;  // counted, not copied
+    // Runs `step` on the SAT solver; false when the listener stopped it.
+    // With a listener the step runs on a thread of its own, so that the
+    // listener is asked on time whatever the SAT solver does; on a stop that
+    // thread is left to end by itself.
+    template <class Step>
+    bool Run(Step step) {
+        if (listener_ == nullptr) {
+            step(*shared_);
+            return true;
+        }
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable signal;
+            bool done = false;
+        };
+        auto done = std::make_shared<Done>();
+        std::thread worker([shared = shared_, done, step = std::move(step)]() mutable {
+            step(*shared);
+            const std::lock_guard<std::mutex> lock(done->mutex);
+            done->done = true;
+            done->signal.notify_one();
+        });
+        for (;;) {
+            std::unique_lock<std::mutex> lock(done->mutex);
+            if (done->signal.wait_for(lock, std::chrono::milliseconds(10), [&] { return done->done; })) break;
+            lock.unlock();
+            if (Poll()) {
+                worker.detach();
+                return false;
+            }
+        }
+        worker.join();
+        return !Poll();
     }
-    void learn(int) override {}
+    // On a stop the SAT solver is freed on a thread of its own: with its
+    // clauses that takes tens of milliseconds.
+    ~Watch() {
+        if (stopped_ && shared_ != nullptr) std::thread([shared = std::move(shared_)] {}).detach();
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
     bool Stopped() const { return stopped_; }
-    std::int64_t Conflicts() const { return conflicts_; }
+    CaDiCaL::Solver& Sat() { return shared_->sat; }  // only while no step runs
+    int Status() const { return shared_->status; }
+    std::int64_t Conflicts() const { return shared_->conflicts.load(std::memory_order_relaxed); }
 
 private:
     Listener* listener_;
     const CellView& view_;
     Progress progress_;
     std::int64_t base_;
+    std::shared_ptr<Shared> shared_;
     Clock::time_point last_ = Clock::now();
     bool stopped_ = false;
-    std::int64_t conflicts_ = 0;
 };
 
 // The starts of a solved line's blocks, from 0.
@@ -88,13 +164,22 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     const Puzzle& puzzle = *input.puzzle;
     const Grid& top = *input.top;
     SatOutcome out;
+    Watch watch(listener, view, progress, std::make_shared<Shared>());
+    CaDiCaL::Solver& sat = watch.Sat();
+    auto finish = [&](Answer answer) {
+        out.answer = answer;
+        out.conflicts = watch.Conflicts();
+        if (answer != Answer::Unique && answer != Answer::Multiple) out.solution.clear();
+        if (answer != Answer::Multiple) out.second.clear();
+        return out;
+    };
     Encoding encoding;
     {
         auto lineSolver = std::make_unique<LineSolver>();
-        if (!encoding.Build(puzzle, top, *lineSolver)) {
-            out.answer = input.first != nullptr ? Answer::Unique : Answer::None;
+        if (!encoding.Build(puzzle, top, *lineSolver, [&] { return watch.Poll(); })) {
+            if (watch.Stopped()) return finish(Answer::Stopped);
             if (input.first != nullptr) out.solution = *input.first;
-            return out;
+            return finish(input.first != nullptr ? Answer::Unique : Answer::None);
         }
     }
     if (options.implications) {
@@ -105,25 +190,26 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
                 encoding.AddImplication(a, b);
         }
     }
-    CaDiCaL::Solver sat;
-    sat.set("quiet", 1);  // it would print to standard output, which is the command line's
-    Watch watch(listener, view, progress);
-    if (listener != nullptr) sat.connect_terminator(&watch);
-    sat.connect_learner(&watch);
-    auto finish = [&](Answer answer) {
-        out.answer = answer;
-        out.conflicts = watch.Conflicts();
-        if (answer != Answer::Unique && answer != Answer::Multiple) out.solution.clear();
-        if (answer != Answer::Multiple) out.second.clear();
-        return out;
-    };
+    // CaDiCaL collects its garbage by copying the clauses it keeps into a
+    // fresh arena, which needs room for both copies at once.  On a large
+    // encoding that would double a clause database of 100 MB and more (a
+    // random 100 × 100 picture peaked at 237 MB with it, 191 MB without);
+    // below this size the copy is kept, as it is faster (25 % on 25 × 25
+    // tournament puzzles).
+    if (encoding.Clauses().size() > LargeEncoding) sat.set("arena", 0);
+    auto solve = [](Shared& s) { s.status = s.sat.solve(); };
     {
-        std::vector<int>& clauses = encoding.TakeClauses();
-        for (std::size_t i = 0; i < clauses.size(); ++i) {
-            sat.add(clauses[i]);
-            if ((i & 0xFFFF) == 0 && watch.terminate()) return finish(Answer::Stopped);
-        }
-        std::vector<int>().swap(clauses);  // the solver holds them now
+        // The clauses go to the solver on its thread: loading them is work too.
+        auto clauses = std::make_shared<std::vector<int>>(std::move(encoding.TakeClauses()));
+        if (!watch.Run([clauses](Shared& s) {
+                for (std::size_t i = 0; i < clauses->size(); ++i) {
+                    if ((i & 0xFFFF) == 0 && s.stop.load(std::memory_order_relaxed)) return;
+                    s.sat.add((*clauses)[i]);
+                }
+                clauses->clear();
+                clauses->shrink_to_fit();  // the solver holds them now
+            }))
+            return finish(Answer::Stopped);
     }
 
     if (input.first != nullptr) {
@@ -131,13 +217,13 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     } else {
         if (options.beliefPhases) {
             const std::vector<signed char> phase =
-                BeliefPhases(puzzle, top, encoding, options.beliefRounds, [&] { return watch.terminate(); });
+                BeliefPhases(puzzle, top, encoding, options.beliefRounds, [&] { return watch.Poll(); });
             if (phase.empty()) return finish(Answer::Stopped);
             for (int v = 1; v < encoding.Variables() + 1; ++v) sat.phase(phase[std::size_t(v)] > 0 ? v : -v);
         }
-        const int status = sat.solve();
-        if (status == 20) return finish(Answer::None);
-        if (status != 10) return finish(Answer::Stopped);
+        if (!watch.Run(solve)) return finish(Answer::Stopped);
+        if (watch.Status() == 20) return finish(Answer::None);
+        if (watch.Status() != 10) return finish(Answer::Stopped);
         out.solution.assign(std::size_t(puzzle.CellCount()), CellCrossed);
         for (int i = 0; i < puzzle.CellCount(); ++i) {
             if (sat.val(i + 1) > 0) out.solution[std::size_t(i)] = CellFilled;
@@ -161,9 +247,9 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     if (!open) return finish(Answer::Unique);  // the top decided every cell
     sat.add(0);
     SolutionPhases(sat, puzzle, encoding, out.solution);
-    const int status = sat.solve();
-    if (status == 20) return finish(Answer::Unique);
-    if (status == 10) {
+    if (!watch.Run(solve)) return finish(Answer::Stopped);
+    if (watch.Status() == 20) return finish(Answer::Unique);
+    if (watch.Status() == 10) {
         out.second.assign(std::size_t(puzzle.CellCount()), CellCrossed);
         for (int i = 0; i < puzzle.CellCount(); ++i) {
             if (sat.val(i + 1) > 0) out.second[std::size_t(i)] = CellFilled;

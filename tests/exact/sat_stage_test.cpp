@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,13 @@ namespace {
 exact::Options AtOnce() {
     exact::Options options;
     options.searchBudget = 0;
+    return options;
+}
+
+// The search with no SAT stage (a budget no puzzle here reaches).
+exact::Options SearchAlone() {
+    exact::Options options;
+    options.searchBudget = 100'000'000;
     return options;
 }
 
@@ -182,7 +191,7 @@ TEST_F(SatStageTest, EncodingAgreesWithBruteForce) {
     for (int count : counts) EXPECT_GT(count, 20);
 }
 
-// Every shared puzzle with the SAT stage at once gives the search's answer,
+// Every shared puzzle with the SAT stage at once gives the search alone's answer,
 // and a unique one is the known solution.  The three puzzles the search
 // alone never finished get a bounded time (stopping allowed).
 TEST_F(SatStageTest, AtOnceOnEverySharedPuzzle) {
@@ -198,7 +207,7 @@ TEST_F(SatStageTest, AtOnceOnEverySharedPuzzle) {
             ASSERT_TRUE(ReadCwdFile(entry.path().string(), ReaderWording::StartUp)) << name;
             StartSolving();
             CountingListener searchBudget(500'000);
-            const exact::Result search = exact::Complete(Model, &searchBudget);
+            const exact::Result search = exact::Complete(Model, &searchBudget, SearchAlone());
             CountingListener satBudget(500'000);
             const exact::Result sat = exact::Complete(Model, &satBudget, AtOnce());
             if (search.answer == Answer::Stopped || sat.answer == Answer::Stopped) continue;
@@ -264,9 +273,8 @@ TEST_F(SatStageTest, SecondSolution) {
 // Restarts (off by default) find the same answers on puzzles that restart
 // many times before their first solution.
 TEST_F(SatStageTest, RestartsKeepTheAnswers) {
-    exact::Options restarting;
+    exact::Options restarting = SearchAlone();
     restarting.restartUnit = 1;
-    restarting.searchBudget = 100'000'000;  // the search alone
     ASSERT_TRUE(ReadCwdFile(PLOMETA_CORPUS_DIR "/webpbn06574_forever.cwd", ReaderWording::StartUp));
     StartSolving();
     const exact::Result unique = exact::Complete(Model, nullptr, restarting);
@@ -302,6 +310,51 @@ TEST_F(SatStageTest, TheTerminatorStopsIt) {
     EXPECT_EQ(result.answer, Answer::Stopped);
     EXPECT_EQ(listener.learningPolls, 3);
     EXPECT_EQ(std::memcmp(&left, &Model.Cells, sizeof left), 0);
+}
+
+// A stop asked at any moment of the SAT stage (while the clauses load, during
+// belief propagation, in the SAT solver's search or its clean-ups) ends it:
+// Complete returns Stopped with the cells untouched and asks the listener no
+// more.  How long it took to return after the stop answer is reported, not
+// asserted (the machine may be busy).
+TEST_F(SatStageTest, AStopAtAnyMomentEndsIt) {
+    using Clock = std::chrono::steady_clock;
+    class StopAt : public exact::Listener {
+    public:
+        explicit StopAt(int poll) : poll_(poll) {}
+        bool Poll(const exact::Progress& progress, const exact::CellView&) override {
+            EXPECT_FALSE(stopped) << "asked again after the stop";
+            if (!progress.learning || ++polls_ < poll_) return false;
+            stopped = true;
+            at = Clock::now();
+            return true;
+        }
+        bool stopped = false;
+        Clock::time_point at;
+
+    private:
+        int poll_;
+        int polls_ = 0;
+    };
+    ASSERT_TRUE(ReadCwdFile(PLOMETA_CORPUS_DIR "/wolter_faase.cwd", ReaderWording::StartUp));
+    StartSolving();
+    const GridTable left = Model.Cells;
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> poll(1, 60);  // the SAT stage asks every 10 ms
+    std::vector<double> late;
+    for (int run = 0; run < 5; ++run) {
+        StopAt listener(poll(random));
+        const exact::Result result = exact::Complete(Model, &listener, AtOnce());
+        const Clock::time_point back = Clock::now();
+        ASSERT_TRUE(listener.stopped);
+        EXPECT_EQ(result.answer, Answer::Stopped);
+        EXPECT_EQ(std::memcmp(&left, &Model.Cells, sizeof left), 0);
+        late.push_back(std::chrono::duration<double, std::milli>(back - listener.at).count());
+    }
+    std::string report;
+    for (double ms : late) report += std::to_string(ms) + " ";
+    RecordProperty("ms_from_stop_to_return", report);
+    std::printf("returned after the stop: %s ms\n", report.c_str());
 }
 
 // A clue line with a 0 between numbers is read without its zeros.
