@@ -5,27 +5,8 @@ set -u
 solve=$1
 puzzles=$2
 expected=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {  # check NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name"
-    fi
-}
-
-# run ARGS...: stdout in $work/out, stderr in $work/err, status in $status
-run() {
-    "$solve" "$@" >"$work/out" 2>"$work/err"
-    status=$?
-}
+# shellcheck source=test_helpers.sh
+source "$(dirname "$0")/test_helpers.sh"
 
 line() { sed -n "${1}p" "$work/out"; }
 grid() { sed -n '/^grid$/,$p' "$work/out" | tail -n +2; }
