@@ -14,30 +14,6 @@
 
 namespace plometa::exact {
 
-// A line's cells as two bit sets, cell p (from 0) at bit p % 64 of word p / 64.
-struct LineBits {
-    std::uint64_t filled[2] = {0, 0};
-    std::uint64_t crossed[2] = {0, 0};
-
-    bool operator==(const LineBits&) const = default;
-
-    void Set(int p, std::uint8_t cell) {
-        const std::uint64_t bit = std::uint64_t{1} << (p & 63);
-        if (cell == CellFilled) filled[p >> 6] |= bit;
-        if (cell == CellCrossed) crossed[p >> 6] |= bit;
-    }
-    void Clear(int p) {
-        const std::uint64_t bit = std::uint64_t{1} << (p & 63);
-        filled[p >> 6] &= ~bit;
-        crossed[p >> 6] &= ~bit;
-    }
-    std::uint8_t Get(int p) const {
-        const int bit = p & 63;
-        if ((filled[p >> 6] >> bit) & 1u) return CellFilled;
-        return (crossed[p >> 6] >> bit) & 1u ? CellCrossed : CellUnknown;
-    }
-};
-
 class LineCache {
 public:
     struct Slot {

@@ -116,4 +116,164 @@ bool LineSolver::Starts(const std::uint8_t* clues, int clueCount, const std::uin
     return true;
 }
 
+// The word-parallel solver.  A line of L cells has L + 1 prefixes (the
+// first p cells, p = 0..L); a set of prefixes, or of cells, is a word with
+// bit p for prefix p (cell p).  For each block k the forward half finds
+// every prefix that can end exactly with block k (its cells free of crosses,
+// an empty cell or the line's start before it, the blocks before it fitting
+// in front), and then every prefix that holds blocks 1..k with its other
+// cells empty: the first set extended over cells that are not filled.  That
+// extension is a carry: adding the seeds to the run of allowed prefixes
+// flips the run from each lowest seed up, in one addition.  The backward
+// half is the forward half on the reversed line.  A block's possible
+// placements are the prefix ends where both halves meet, and a cell can be
+// empty where a prefix holding blocks 1..k before it meets a suffix holding
+// the rest after it.
+namespace {
+
+__extension__ typedef unsigned __int128 Word128;
+
+template <class W>
+constexpr int WidthOf = static_cast<int>(sizeof(W) * 8);
+
+// Bits 0..count-1.
+template <class W>
+W Low(int count) {
+    return count >= WidthOf<W> ? ~W{0} : (W{1} << count) - 1;
+}
+
+std::uint64_t Reverse(std::uint64_t x) {
+    x = ((x >> 1) & 0x5555555555555555u) | ((x & 0x5555555555555555u) << 1);
+    x = ((x >> 2) & 0x3333333333333333u) | ((x & 0x3333333333333333u) << 2);
+    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((x & 0x0F0F0F0F0F0F0F0Fu) << 4);
+    return __builtin_bswap64(x);
+}
+Word128 Reverse(Word128 x) {
+    return (Word128(Reverse(static_cast<std::uint64_t>(x))) << 64) |
+           Reverse(static_cast<std::uint64_t>(x >> 64));
+}
+
+int LowestBit(std::uint64_t x) { return __builtin_ctzll(x); }
+int LowestBit(Word128 x) {
+    const auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(x >> 64));
+}
+
+// Cells i whose run of `len` cells ending at i (i - len + 1 .. i) lies in
+// `free`: pieces of 1, 2, 4, … cells put end to end.
+template <class W>
+W RunEnds(W free, int len) {
+    W result = ~W{0};
+    W run = free;  // runs of b cells ending at each bit
+    int shift = 0;
+    for (int b = 1;; b <<= 1) {
+        if (len & b) {
+            result &= run << shift;
+            shift += b;
+        }
+        if ((b << 1) > len) return result;
+        run &= run << b;
+    }
+}
+
+// Bits i with a bit of x among i + 1 .. i + len: the cells a block of `len`
+// covers, from the prefixes it ends.
+template <class W>
+W CoveredBy(W x, int len) {
+    W result = 0;
+    W any = x;  // x over b bits from each bit up
+    int shift = 1;
+    for (int b = 1;; b <<= 1) {
+        if (len & b) {
+            result |= any >> shift;
+            shift += b;
+        }
+        if ((b << 1) > len) return result;
+        any |= any >> b;
+    }
+}
+
+// The forward half: heads[k] (k = 0..n) is the set of prefixes that hold
+// blocks 1..k with their other cells empty; ends[k] those that end exactly
+// with block k.  False when no prefix holds them all.
+template <class W>
+bool Heads(const std::uint8_t* clues, int n, int L, W filled, W crossed, W* heads, W* ends) {
+    const W prefixes = Low<W>(L + 1);
+    const W notFilled = ~filled & Low<W>(L);
+    const W notCrossed = ~crossed & Low<W>(L);
+    const W extend = notFilled << 1;  // prefix p + 1 from prefix p: cell p not filled
+    heads[0] = Low<W>((filled != 0 ? LowestBit(filled) : L) + 1);
+    for (int k = 1; k <= n; ++k) {
+        const int len = clues[k - 1];
+        // Where block k can start: the line's start for the first block, else
+        // after a prefix holding the blocks before it and an empty cell.
+        W starts = (heads[k - 1] & notFilled) << 1;
+        if (k == 1) starts |= 1;
+        const W end = (starts << len) & (RunEnds(notCrossed, len) << 1) & prefixes;
+        const W allowed = end | extend;
+        ends[k] = end;
+        heads[k] = (((allowed + end) ^ allowed) | end) & allowed;
+        if (heads[k] == 0) return false;
+    }
+    return ((heads[n] >> L) & 1) != 0;
+}
+
+template <class W>
+bool SolveWords(const std::uint8_t* clues, int n, int L, W filled, W crossed, W& outFilled, W& outCrossed) {
+    W heads[MaxLineClues + 1];
+    W ends[MaxLineClues + 1];
+    if (!Heads(clues, n, L, filled, crossed, heads, ends)) return false;
+    std::uint8_t reversed[MaxLineClues];
+    for (int k = 0; k < n; ++k) reversed[k] = clues[n - 1 - k];
+    W suffixes[MaxLineClues + 1];  // of the reversed line: suffixes holding the last k blocks
+    W unused[MaxLineClues + 1];
+    const int cellShift = WidthOf<W> - L;
+    if (!Heads(reversed, n, L, Reverse(filled) >> cellShift, Reverse(crossed) >> cellShift, suffixes, unused))
+        return false;
+    // tails[k]: bit p when cells p..L-1 hold the last k blocks with their
+    // other cells empty (suffix L - p of the reversed line).
+    W tails[MaxLineClues + 1];
+    for (int k = 0; k <= n; ++k) tails[k] = Reverse(suffixes[k]) >> (cellShift - 1);
+    const W notFilled = ~filled & Low<W>(L);
+    W cover = 0;
+    W canEmpty = 0;
+    for (int k = 0; k <= n; ++k) canEmpty |= heads[k] & (tails[n - k] >> 1);
+    canEmpty &= notFilled;
+    for (int k = 1; k <= n; ++k) {
+        // Block k ends prefix p: the cells after it hold the later blocks,
+        // past an empty cell, or it is the last block and p the whole line.
+        W after = (tails[n - k] >> 1) & notFilled;
+        if (k == n) after |= W{1} << L;
+        cover |= CoveredBy(ends[k] & after, clues[k - 1]);
+    }
+    const W unknown = ~(filled | crossed) & Low<W>(L);
+    outFilled = filled | (unknown & ~canEmpty);
+    outCrossed = crossed | (unknown & ~cover);
+    return true;
+}
+
+}  // namespace
+
+bool LineSolver::SolveBits(const std::uint8_t* clues, int clueCount, int length, const LineBits& in,
+                           LineBits& out) {
+    assert(clueCount >= 0 && clueCount <= MaxLineClues && length >= 1 && length <= MaxLines);
+    if (length < 63) {
+        std::uint64_t filled = 0;
+        std::uint64_t crossed = 0;
+        if (!SolveWords<std::uint64_t>(clues, clueCount, length, in.filled[0], in.crossed[0], filled,
+                                       crossed))
+            return false;
+        out = LineBits{{filled, 0}, {crossed, 0}};
+        return true;
+    }
+    Word128 filled = 0;
+    Word128 crossed = 0;
+    if (!SolveWords<Word128>(clues, clueCount, length, (Word128(in.filled[1]) << 64) | in.filled[0],
+                             (Word128(in.crossed[1]) << 64) | in.crossed[0], filled, crossed))
+        return false;
+    out = LineBits{{static_cast<std::uint64_t>(filled), static_cast<std::uint64_t>(filled >> 64)},
+                   {static_cast<std::uint64_t>(crossed), static_cast<std::uint64_t>(crossed >> 64)}};
+    return true;
+}
+
 }  // namespace plometa::exact

@@ -17,6 +17,30 @@ constexpr std::uint8_t CellCrossed = 2;
 
 constexpr int MaxLineClues = MaxSlots;
 
+// A line's cells as two bit sets, cell p (from 0) at bit p % 64 of word p / 64.
+struct LineBits {
+    std::uint64_t filled[2] = {0, 0};
+    std::uint64_t crossed[2] = {0, 0};
+
+    bool operator==(const LineBits&) const = default;
+
+    void Set(int p, std::uint8_t cell) {
+        const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+        if (cell == CellFilled) filled[p >> 6] |= bit;
+        if (cell == CellCrossed) crossed[p >> 6] |= bit;
+    }
+    void Clear(int p) {
+        const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+        filled[p >> 6] &= ~bit;
+        crossed[p >> 6] &= ~bit;
+    }
+    std::uint8_t Get(int p) const {
+        const int bit = p & 63;
+        if ((filled[p >> 6] >> bit) & 1u) return CellFilled;
+        return (crossed[p >> 6] >> bit) & 1u ? CellCrossed : CellUnknown;
+    }
+};
+
 class LineSolver {
 public:
     // cells[0..length) in and out: Unknown cells are decided where every
@@ -24,6 +48,14 @@ public:
     // clues[0..clueCount) are the block lengths (each at least 1).  Returns
     // false, with cells unchanged, when no arrangement fits.
     bool Solve(const std::uint8_t* clues, int clueCount, std::uint8_t* cells, int length);
+
+    // The same on bit sets: `in` holds the line's cells, `out` receives them
+    // with the agreed cells decided (untouched when no arrangement fits).
+    // Word-parallel: each block's possible ends are a bit set, computed with
+    // shifts and one addition, so a line costs O(clues × log length) word
+    // operations instead of O(clues × length) steps.  The search's hot path.
+    static bool SolveBits(const std::uint8_t* clues, int clueCount, int length, const LineBits& in,
+                          LineBits& out);
 
     // The starts that some fitting arrangement gives each block: starts[k *
     // length + s] is 1 when block k (from 0) can start at cell s (from 0),

@@ -16,8 +16,11 @@ constexpr double Settled = 1e-3;
 double Clamp(double p) { return std::clamp(p, Floor, 1.0 - Floor); }
 
 // One line's arrangements weighted cell by cell: the probability of each
-// cell being filled and of each block starting at or before each cell.
-// Long double: a weight is a product of up to 100 factors down to 1e-4.
+// cell being filled and of each block starting at or before each cell.  A
+// weight is a product of up to `length` factors down to 1e-4: double holds
+// it for lines up to 70 cells (1e-280), long double for longer ones.  Double
+// is several times faster, and most lines are short.
+template <class Real>
 class LineCount {
 public:
     // prior[q]: the crossing line's probability that cell q is filled;
@@ -41,7 +44,7 @@ public:
         prod_[0] = 1;
         zeros_[0] = 0;
         for (int q = 0; q < L; ++q) {
-            prod_[q + 1] = prod_[q] * (w1_[q] > 0 ? w1_[q] : 1.0L);
+            prod_[q + 1] = prod_[q] * (w1_[q] > 0 ? w1_[q] : Real{1});
             zeros_[q + 1] = zeros_[q] + (w1_[q] > 0 ? 0 : 1);
         }
         // Each block filled from each start, worked out once: the loops
@@ -55,7 +58,7 @@ public:
         for (int k = 1; k <= n; ++k) {
             const int c = clues[std::size_t(k - 1)];
             for (int p = 0; p <= L; ++p) {
-                long double v = p >= 1 ? F(k, p - 1) * w0_[p - 1] : 0;
+                Real v = p >= 1 ? F(k, p - 1) * w0_[p - 1] : 0;
                 if (p - c >= 0) v += Before(k, p - c) * ones_[k][p - c];
                 F(k, p) = v;
             }
@@ -66,7 +69,7 @@ public:
             const int c = clues[std::size_t(k - 1)];
             B(k, L) = 0;
             for (int p = L - 1; p >= 0; --p) {
-                long double v = w0_[p] * B(k, p + 1);
+                Real v = w0_[p] * B(k, p + 1);
                 if (p + c <= L) v += ones_[k][p] * After(k, p + c);
                 B(k, p) = v;
             }
@@ -76,9 +79,9 @@ public:
         for (int q = 0; q <= L; ++q) cover_[q] = 0;
         for (int k = 1; k <= n; ++k) {
             const int c = clues[std::size_t(k - 1)];
-            long double below = 0;
+            Real below = 0;
             for (int s = 0; s < L; ++s) {
-                long double w = 0;
+                Real w = 0;
                 if (s + c <= L) w = Before(k, s) * ones_[k][s] * After(k, s + c) / total_;
                 below += w;
                 cdf_[k - 1][s] = static_cast<double>(below);
@@ -88,7 +91,7 @@ public:
                 }
             }
         }
-        long double run = 0;
+        Real run = 0;
         for (int q = 0; q < L; ++q) {
             run += cover_[q];
             filled_[q] = static_cast<double>(run);
@@ -100,29 +103,29 @@ public:
     double StartsBy(int k, int p) const { return cdf_[k][p]; }
 
 private:
-    long double& F(int k, int p) { return f_[k][p]; }
-    long double& B(int k, int p) { return b_[k][p]; }
-    long double Ones(int from, int to) const {
-        return zeros_[to] - zeros_[from] > 0 ? 0.0L : prod_[to] / prod_[from];
+    Real& F(int k, int p) { return f_[k][p]; }
+    Real& B(int k, int p) { return b_[k][p]; }
+    Real Ones(int from, int to) const {
+        return zeros_[to] - zeros_[from] > 0 ? Real{0} : prod_[to] / prod_[from];
     }
     // Blocks 1..k-1 before cell s, with an empty cell between.
-    long double Before(int k, int s) { return s == 0 ? (k == 1 ? 1 : 0) : F(k - 1, s - 1) * w0_[s - 1]; }
+    Real Before(int k, int s) { return s == 0 ? (k == 1 ? 1 : 0) : F(k - 1, s - 1) * w0_[s - 1]; }
     // Blocks k+1..n after a block ending before cell e, with an empty cell between.
-    long double After(int k, int e) { return e == L_ ? (k == n_ ? 1 : 0) : w0_[e] * B(k + 1, e + 1); }
+    Real After(int k, int e) { return e == L_ ? (k == n_ ? 1 : 0) : w0_[e] * B(k + 1, e + 1); }
 
     int n_ = 0;
     int L_ = 0;
-    long double w1_[MaxLines + 1];
-    long double w0_[MaxLines + 1];
-    long double prod_[MaxLines + 2];
+    Real w1_[MaxLines + 1];
+    Real w0_[MaxLines + 1];
+    Real prod_[MaxLines + 2];
     int zeros_[MaxLines + 2];
-    long double ones_[MaxLineClues + 1][MaxLines + 1];  // block k filled from cell s
-    long double f_[MaxLineClues + 2][MaxLines + 2];
-    long double b_[MaxLineClues + 2][MaxLines + 2];
-    long double cover_[MaxLines + 2];
+    Real ones_[MaxLineClues + 1][MaxLines + 1];  // block k filled from cell s
+    Real f_[MaxLineClues + 2][MaxLines + 2];
+    Real b_[MaxLineClues + 2][MaxLines + 2];
+    Real cover_[MaxLines + 2];
     double filled_[MaxLines + 1];
     double cdf_[MaxLineClues + 1][MaxLines + 1];
-    long double total_ = 0;
+    Real total_ = 0;
 };
 
 }  // namespace
@@ -132,26 +135,18 @@ std::vector<signed char> BeliefPhases(const Puzzle& puzzle, const Grid& cells, c
     const std::size_t count = std::size_t(puzzle.CellCount());
     // What each side tells the cell: [0] the rows, [1] the columns.
     std::vector<double> message[2] = {std::vector<double>(count, 0.5), std::vector<double>(count, 0.5)};
-    auto line = std::make_unique<LineCount>();
+    auto shortLine = std::make_unique<LineCount<double>>();
+    auto longLine = std::make_unique<LineCount<long double>>();
     std::vector<std::uint8_t> state(MaxLines);
     std::vector<double> prior(MaxLines);
     std::vector<signed char> phase(std::size_t(encoding.Variables()) + 1, -1);
     double change = 0;  // the largest change of a message in this round
 
-    // One line against the other side's messages; with `last`, the phases of
-    // its cells and starts too.
-    auto pass = [&](int l, bool last) {
-        const int side = puzzle.IsRow(l) ? 0 : 1;
-        const int length = puzzle.Length(l);
+    // The messages and phases from one line's count.
+    auto send = [&](const auto& line, int l, int length, int side, bool last) {
         for (int q = 0; q < length; ++q) {
             const std::size_t cell = std::size_t(puzzle.CellOf(l, q));
-            state[std::size_t(q)] = cells[cell];
-            prior[std::size_t(q)] = Clamp(message[1 - side][cell]);
-        }
-        if (!line->Count(puzzle.clues[std::size_t(l)], state.data(), prior.data(), length)) return;
-        for (int q = 0; q < length; ++q) {
-            const std::size_t cell = std::size_t(puzzle.CellOf(l, q));
-            const double m = Clamp(line->Filled(q));
+            const double m = Clamp(line.Filled(q));
             const double p = prior[std::size_t(q)];
             // What this line adds: its odds over the odds it was given.
             const double odds = (m / (1 - m)) / (p / (1 - p));
@@ -166,8 +161,27 @@ std::vector<signed char> BeliefPhases(const Puzzle& puzzle, const Grid& cells, c
         for (std::size_t j = 0; j < blocks.size(); ++j) {
             for (int p = blocks[j].lo; p < blocks[j].hi; ++p) {
                 phase[std::size_t(blocks[j].first + p - blocks[j].lo)] =
-                    line->StartsBy(static_cast<int>(j), p) >= 0.5 ? 1 : -1;
+                    line.StartsBy(static_cast<int>(j), p) >= 0.5 ? 1 : -1;
             }
+        }
+    };
+    // One line against the other side's messages; with `last`, the phases of
+    // its cells and starts too.
+    auto pass = [&](int l, bool last) {
+        const int side = puzzle.IsRow(l) ? 0 : 1;
+        const int length = puzzle.Length(l);
+        for (int q = 0; q < length; ++q) {
+            const std::size_t cell = std::size_t(puzzle.CellOf(l, q));
+            state[std::size_t(q)] = cells[cell];
+            prior[std::size_t(q)] = Clamp(message[1 - side][cell]);
+        }
+        const std::vector<std::uint8_t>& clues = puzzle.clues[std::size_t(l)];
+        if (length <= 70) {
+            if (shortLine->Count(clues, state.data(), prior.data(), length))
+                send(*shortLine, l, length, side, last);
+        } else {
+            if (longLine->Count(clues, state.data(), prior.data(), length))
+                send(*longLine, l, length, side, last);
         }
     };
     // Rounds until the messages settle, or `rounds` of them; then the phases.

@@ -161,14 +161,10 @@ bool Propagator::SolveLine(int line) {
     if (probing_) probeLines_[line >> 6] |= std::uint64_t{1} << (line & 63);
     LineCache::Slot& slot = cache_.Find(line, in);
     if (!LineCache::Holds(slot, line, in)) {
-        for (int p = 0; p < length; ++p) line_[p] = in.Get(p);
         const std::vector<std::uint8_t>& clues = puzzle_.clues[std::size_t(line)];
         LineCache::Fill(slot, line, in);
-        slot.fits = lineSolver_.Solve(clues.data(), static_cast<int>(clues.size()), line_, length);
         slot.out = LineBits();
-        if (slot.fits) {
-            for (int p = 0; p < length; ++p) slot.out.Set(p, line_[p]);
-        }
+        slot.fits = LineSolver::SolveBits(clues.data(), static_cast<int>(clues.size()), length, in, slot.out);
     }
     if (!slot.fits) return false;
     // The cells newly decided, word by word (the slot may be reused below).

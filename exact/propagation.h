@@ -104,9 +104,7 @@ private:
     int filled_ = 0;
     int crossed_ = 0;
     std::int64_t lines_ = 0;
-    LineSolver lineSolver_;
     LineCache cache_;
-    std::uint8_t line_[MaxLines];
     // Probing: what a cell's first probe decided, and each cell's last gains.
     std::vector<Stamp> probeStamp_;
     std::vector<std::uint8_t> probeValue_;

@@ -24,14 +24,30 @@ std::string Solve(exact::LineSolver& solver, const Clues& clues, const std::stri
     }
     const std::vector<std::uint8_t> before = cells;
     const std::vector<std::uint8_t> lengths(clues.begin(), clues.end());
-    if (!solver.Solve(lengths.data(), static_cast<int>(lengths.size()), cells.data(),
-                      static_cast<int>(cells.size()))) {
+    const int length = static_cast<int>(cells.size());
+    // The word-parallel solver must say the same on the same line.
+    exact::LineBits in;
+    for (int p = 0; p < length; ++p) in.Set(p, cells[std::size_t(p)]);
+    exact::LineBits bits;
+    const bool bitsFit =
+        exact::LineSolver::SolveBits(lengths.data(), static_cast<int>(lengths.size()), length, in, bits);
+    if (!solver.Solve(lengths.data(), static_cast<int>(lengths.size()), cells.data(), length)) {
         EXPECT_EQ(cells, before) << "cells changed without an arrangement: " << text;
+        EXPECT_FALSE(bitsFit) << "the word-parallel solver found an arrangement: " << text;
         return "error";
     }
     std::string out;
     for (std::uint8_t cell : cells)
         out += cell == exact::CellFilled ? '#' : cell == exact::CellCrossed ? 'x' : '.';
+    std::string outBits;
+    for (int p = 0; p < length; ++p) {
+        const std::uint8_t cell = bits.Get(p);
+        outBits += cell == exact::CellFilled ? '#' : cell == exact::CellCrossed ? 'x' : '.';
+    }
+    EXPECT_TRUE(bitsFit) << "the word-parallel solver found no arrangement: " << text;
+    if (bitsFit) {
+        EXPECT_EQ(outBits, out) << "the word-parallel solver disagrees on " << text;
+    }
     return out;
 }
 
@@ -73,6 +89,7 @@ TEST(ExactLineSolverTest, RandomLongLinesAgreeWithBruteForce) {
     exact::LineSolver solver;
     std::mt19937 rng(20261213);
     for (int i = 0; i < 2000; ++i) {
+        // Lengths on both sides of one machine word (63 cells and more take two).
         RandomLine line = DrawLine(rng, 1, 30, 25, 100, 12);
         // Enough cells shown that the arrangements can be counted one by one.
         const unsigned keep = 55 + rng() % 40;
