@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exact/counting.h"
 #include "exact/propagation.h"
 #include "exact/puzzle.h"
 #include "exact/sat_stage.h"
@@ -87,12 +88,17 @@ private:
     // top needs, every puzzle needs anyway).
     bool OverBudget() const { return state_.Lines() - topLines_ >= options_.searchBudget; }
     void HandOver(Result& result, std::size_t top, int solutions);
+    // Counting across lines after probing, with probing again after what it
+    // decides, until it decides nothing.  False on a contradiction (or a stop).
+    bool Count(std::size_t since);
 
     const Puzzle& puzzle_;
     const Grid& given_;
     Listener* listener_;
     Options options_;
     Propagator state_;
+    Counting counting_;
+    std::vector<std::pair<int, std::uint8_t>> counted_;
     std::int64_t topLines_ = 0;  // lines solved before the first guess
 };
 
@@ -116,6 +122,7 @@ Result Search::Run() {
             break;
         }
         if (ok) ok = state_.ProbeNode(stack.empty() ? 0 : stack.back().mark);
+        if (ok && options_.counting) ok = Count(stack.empty() ? 0 : stack.back().mark);
         if (state_.Stopped()) {
             result.answer = Answer::Stopped;
             break;
@@ -178,6 +185,17 @@ Result Search::Run() {
     if (result.answer != Answer::Unique && result.answer != Answer::Multiple) result.solution = {};
     if (result.answer != Answer::Multiple) result.second = {};
     return result;
+}
+
+bool Search::Count(std::size_t since) {
+    while (state_.Unknown() > 0) {
+        counted_.clear();
+        if (!counting_.Sweep(puzzle_, state_.Cells(), counted_)) return false;
+        if (counted_.empty()) return true;
+        for (const auto& [cell, value] : counted_) state_.Decide(cell, value);
+        if (!state_.Propagate() || !state_.ProbeNode(since)) return false;
+    }
+    return true;
 }
 
 // The search gives up: the puzzle goes to the SAT stage from the cells as

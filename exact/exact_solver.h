@@ -54,6 +54,8 @@ struct Options {
     bool switches = true;      // a 2 × 2 switch tried before the full second search
     // A cell is not probed again while the lines its probes read are unchanged.
     bool skipProbes = true;
+    // The totals of sets of parallel lines (counting.h) where probing stalls.
+    bool counting = true;
     // Until the first solution, the search starts again from the top after
     // restartUnit × 1, 1, 2, 1, 1, 2, 4, … dead ends (the Luby sequence),
     // trying the other value first every second time; 0: no restarts.

@@ -1,0 +1,114 @@
+// Counting across lines: every cell it decides against brute force on small
+// puzzles with some cells given, and a chain of dominoes it decides where line
+// logic and probing decide nothing.
+
+#include "exact/counting.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/engine_support.h"
+#include "exact/exact_support.h"
+
+namespace plometa::testing {
+namespace {
+
+// The runs of filled cells of line `line` of a grid, as clues.
+std::vector<std::uint8_t> LineRuns(const exact::Puzzle& puzzle, const exact::Grid& grid, int line) {
+    std::vector<std::uint8_t> runs;
+    int run = 0;
+    for (int p = 0; p <= puzzle.Length(line); ++p) {
+        if (p < puzzle.Length(line) && grid[std::size_t(puzzle.CellOf(line, p))] == exact::CellFilled) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(static_cast<std::uint8_t>(run));
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// Random pictures up to 7 × 7 and some of their cells given, half of them
+// right and half at random (often no solution then): the sweeps, repeated
+// until they decide nothing, decide only what every solution holds, and find
+// no solution only where brute force finds none.
+TEST(CountingTest, DecidesOnlyWhatEverySolutionHolds) {
+    std::mt19937 random(29);
+    int decided = 0;
+    int refuted = 0;
+    exact::Counting counting;
+    for (int round = 0; round < 3000; ++round) {
+        exact::Puzzle puzzle;
+        puzzle.rows = 2 + int(random() % 6);
+        puzzle.cols = 2 + int(random() % 6);
+        const unsigned density = 30 + random() % 50;
+        exact::Grid picture(std::size_t(puzzle.CellCount()));
+        for (std::uint8_t& cell : picture)
+            cell = random() % 100 < density ? exact::CellFilled : exact::CellCrossed;
+        for (int line = 0; line < puzzle.LineCount(); ++line)
+            puzzle.clues.push_back(LineRuns(puzzle, picture, line));
+        exact::Grid cells(std::size_t(puzzle.CellCount()), exact::CellUnknown);
+        const unsigned given = random() % 30;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (random() % 100 >= given) continue;
+            cells[i] = round % 2 == 0 ? picture[i] : random() % 2 ? exact::CellFilled : exact::CellCrossed;
+        }
+        const std::vector<exact::Grid> solutions = BruteForce(puzzle, 1000, &cells);
+        ASSERT_LT(solutions.size(), 1000u);
+        const std::string name = "round " + std::to_string(round);
+        for (;;) {
+            std::vector<std::pair<int, std::uint8_t>> found;
+            if (!counting.Sweep(puzzle, cells, found)) {
+                EXPECT_TRUE(solutions.empty()) << name;
+                ++refuted;
+                break;
+            }
+            if (found.empty()) break;
+            for (const auto& [cell, value] : found) {
+                ASSERT_EQ(cells[std::size_t(cell)], exact::CellUnknown) << name;
+                cells[std::size_t(cell)] = value;
+                ++decided;
+                for (const exact::Grid& solution : solutions)
+                    EXPECT_EQ(solution[std::size_t(cell)], value) << name << ", cell " << cell;
+            }
+        }
+    }
+    // Both outcomes came up often enough to mean something.
+    EXPECT_GT(decided, 1000);
+    EXPECT_GT(refuted, 100);
+}
+
+// The chain of dominoes of size 2k + 3 (rows 3, 1, k times 3 1 and 1, then 1;
+// columns 1, 1, k times 1 3 and 1, then 3): the odd columns hold as many
+// filled cells as there are blocks of 3 in rows, each of which covers one
+// or two of them, so every such block starts in an even column.  With
+// counting, line logic finishes it without a guess; without, the search
+// needs guesses.
+TEST(CountingTest, DecidesTheDominoChain) {
+    const int k = 5;
+    std::vector<Clues> rows{{3}, {1}};
+    std::vector<Clues> cols{{1}, {1}};
+    for (int i = 0; i < k; ++i) {
+        rows.insert(rows.end(), {{3, 1}, {1}});
+        cols.insert(cols.end(), {{1, 3}, {1}});
+    }
+    rows.push_back({1});
+    cols.push_back({3});
+    LoadPuzzle(rows, cols);
+    const exact::Result counted = exact::Complete(Model, nullptr);
+    EXPECT_EQ(counted.answer, Answer::Unique);
+    EXPECT_EQ(counted.guesses, 0);
+    EXPECT_TRUE(SatisfiesClues(counted.solution));
+    exact::Options without;
+    without.counting = false;
+    const exact::Result searched = exact::Complete(Model, nullptr, without);
+    EXPECT_EQ(searched.answer, Answer::Unique);
+    EXPECT_GT(searched.guesses, 0);
+    EXPECT_EQ(SolutionText(searched.solution), SolutionText(counted.solution));
+}
+
+}  // namespace
+}  // namespace plometa::testing
