@@ -10,6 +10,12 @@ constexpr int Far = 1 << 20;
 
 }  // namespace
 
+Counting::Counting(const Puzzle& puzzle)
+    : puzzle_(puzzle),
+      shares_(std::size_t(puzzle.LineCount()) * SetCount),
+      counted_(std::size_t(puzzle.LineCount()) * SetCount, 0),
+      seen_(std::size_t(puzzle.LineCount()) * MaxLines, CellUnknown) {}
+
 Counting::Range Counting::Tables(const std::vector<std::uint8_t>& clues, const std::uint8_t* line,
                                  const std::uint8_t* weight, int length) {
     const int n = static_cast<int>(clues.size());
@@ -62,8 +68,7 @@ Counting::Range Counting::Tables(const std::vector<std::uint8_t>& clues, const s
 }
 
 bool Counting::Narrow(const std::vector<std::uint8_t>& clues, const std::uint8_t* line, int length,
-                      Range window, std::vector<std::pair<int, std::uint8_t>>& decided, const Puzzle& puzzle,
-                      int lineNumber) {
+                      Range window, std::vector<std::pair<int, std::uint8_t>>& decided, int lineNumber) {
     const int n = static_cast<int>(clues.size());
     const Range none{Far, -Far};
     filledShare_.assign(std::size_t(length), none);
@@ -114,13 +119,13 @@ bool Counting::Narrow(const std::vector<std::uint8_t>& clues, const std::uint8_t
         const bool crossed = meets(crossedShare_[std::size_t(p)]);
         if (!filled && !crossed) return false;
         if (!filled || !crossed)
-            decided.emplace_back(puzzle.CellOf(lineNumber, p), filled ? CellFilled : CellCrossed);
+            decided.emplace_back(puzzle_.CellOf(lineNumber, p), filled ? CellFilled : CellCrossed);
     }
     return true;
 }
 
-bool Counting::Sweep(const Puzzle& puzzle, const Grid& cells,
-                     std::vector<std::pair<int, std::uint8_t>>& decided) {
+bool Counting::Sweep(const Grid& cells, std::vector<std::pair<int, std::uint8_t>>& decided) {
+    const Puzzle& puzzle = puzzle_;
     Grid work = cells;  // with the cells decided so far in this sweep
     std::vector<Range> shares;
     std::uint8_t line[MaxLines];
@@ -132,9 +137,11 @@ bool Counting::Sweep(const Puzzle& puzzle, const Grid& cells,
         const int count = rows ? puzzle.rows : puzzle.cols;
         const int crossFrom = rows ? puzzle.rows : 0;
         const int crossCount = rows ? puzzle.cols : puzzle.rows;
+        int set = -1;
         for (const int modulus : {2, 3}) {
-            if (crossCount <= modulus) continue;
             for (int residue = 0; residue + 1 < modulus; ++residue) {
+                ++set;
+                if (crossCount <= modulus) continue;
                 int total = 0;
                 for (int i = residue; i < crossCount; i += modulus) {
                     for (const std::uint8_t clue : puzzle.clues[std::size_t(crossFrom + i)]) total += clue;
@@ -149,11 +156,21 @@ bool Counting::Sweep(const Puzzle& puzzle, const Grid& cells,
                 int most = 0;
                 for (int l = 0; l < count; ++l) {
                     read(l);
-                    shares[std::size_t(l)] =
-                        Tables(puzzle.clues[std::size_t(from + l)], line, weight, crossCount);
-                    if (shares[std::size_t(l)].least > shares[std::size_t(l)].most) return false;
-                    least += shares[std::size_t(l)].least;
-                    most += shares[std::size_t(l)].most;
+                    const std::size_t at = std::size_t(from + l);
+                    std::uint8_t* seen = seen_.data() + at * MaxLines;
+                    if (!std::equal(line, line + crossCount, seen)) {
+                        std::copy(line, line + crossCount, seen);
+                        std::fill_n(counted_.begin() + std::ptrdiff_t(at * SetCount), SetCount, 0);
+                    }
+                    Range& share = shares_[at * SetCount + std::size_t(set)];
+                    if (counted_[at * SetCount + std::size_t(set)] == 0) {
+                        share = Tables(puzzle.clues[at], line, weight, crossCount);
+                        counted_[at * SetCount + std::size_t(set)] = 1;
+                    }
+                    if (share.least > share.most) return false;
+                    shares[std::size_t(l)] = share;
+                    least += share.least;
+                    most += share.most;
                 }
                 if (least > total || most < total) return false;
                 for (int l = 0; l < count; ++l) {
@@ -165,7 +182,7 @@ bool Counting::Sweep(const Puzzle& puzzle, const Grid& cells,
                     Tables(puzzle.clues[std::size_t(from + l)], line, weight, crossCount);
                     const std::size_t mark = decided.size();
                     if (!Narrow(puzzle.clues[std::size_t(from + l)], line, crossCount, window, decided,
-                                puzzle, from + l))
+                                from + l))
                         return false;
                     for (std::size_t i = mark; i < decided.size(); ++i)
                         work[std::size_t(decided[i].first)] = decided[i].second;

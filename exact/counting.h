@@ -38,10 +38,12 @@ namespace plometa::exact {
 
 class Counting {
 public:
+    explicit Counting(const Puzzle& puzzle);
+
     // Appends to `decided` (cell, value) for cells the sets' totals decide in
     // one sweep over every set; the caller propagates them and asks again.
     // False when the cells cannot meet some set's total: no solution.
-    bool Sweep(const Puzzle& puzzle, const Grid& cells, std::vector<std::pair<int, std::uint8_t>>& decided);
+    bool Sweep(const Grid& cells, std::vector<std::pair<int, std::uint8_t>>& decided);
 
 private:
     // A share's least and most; least > most when no arrangement fits.
@@ -58,7 +60,19 @@ private:
     // shares outside `window`, with the other value, appended to `decided`
     // through `cellOf`.  False when both values of some cell do.
     bool Narrow(const std::vector<std::uint8_t>& clues, const std::uint8_t* line, int length, Range window,
-                std::vector<std::pair<int, std::uint8_t>>& decided, const Puzzle& puzzle, int lineNumber);
+                std::vector<std::pair<int, std::uint8_t>>& decided, int lineNumber);
+
+    // The sets of one direction, in the order Sweep takes them: residue 0 of
+    // 2, then residues 0 and 1 of 3.
+    static constexpr int SetCount = 3;
+
+    const Puzzle& puzzle_;
+    // Each line's share of each set, kept with the line's cells it was
+    // counted from: between two sweeps most lines of a search node are as
+    // they were.
+    std::vector<Range> shares_;          // per line * SetCount + set
+    std::vector<std::uint8_t> counted_;  // per line * SetCount + set: shares_ holds it
+    std::vector<std::uint8_t> seen_;     // per line * MaxLines + cell: the cells counted
 
     // forward_[j * stride_ + p]: the share of cells 0..p-1 holding blocks
     // 0..j-1, block j free to start at p; backward_: of cells p.. holding

@@ -72,7 +72,8 @@ public:
           given_(given),
           listener_(listener),
           options_(options),
-          state_(puzzle, given, listener, options.skipProbes) {}
+          state_(puzzle, given, listener, options.skipProbes),
+          counting_(puzzle) {}
     Result Run();
 
 private:
@@ -190,7 +191,7 @@ Result Search::Run() {
 bool Search::Count(std::size_t since) {
     while (state_.Unknown() > 0) {
         counted_.clear();
-        if (!counting_.Sweep(puzzle_, state_.Cells(), counted_)) return false;
+        if (!counting_.Sweep(state_.Cells(), counted_)) return false;
         if (counted_.empty()) return true;
         for (const auto& [cell, value] : counted_) state_.Decide(cell, value);
         if (!state_.Propagate() || !state_.ProbeNode(since)) return false;

@@ -39,7 +39,6 @@ TEST(CountingTest, DecidesOnlyWhatEverySolutionHolds) {
     std::mt19937 random(29);
     int decided = 0;
     int refuted = 0;
-    exact::Counting counting;
     for (int round = 0; round < 3000; ++round) {
         exact::Puzzle puzzle;
         puzzle.rows = 2 + int(random() % 6);
@@ -59,9 +58,10 @@ TEST(CountingTest, DecidesOnlyWhatEverySolutionHolds) {
         const std::vector<exact::Grid> solutions = BruteForce(puzzle, 1000, &cells);
         ASSERT_LT(solutions.size(), 1000u);
         const std::string name = "round " + std::to_string(round);
+        exact::Counting counting(puzzle);
         for (;;) {
             std::vector<std::pair<int, std::uint8_t>> found;
-            if (!counting.Sweep(puzzle, cells, found)) {
+            if (!counting.Sweep(cells, found)) {
                 EXPECT_TRUE(solutions.empty()) << name;
                 ++refuted;
                 break;
