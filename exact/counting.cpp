@@ -16,6 +16,30 @@ Counting::Counting(const Puzzle& puzzle)
       counted_(std::size_t(puzzle.LineCount()) * SetCount, 0),
       seen_(std::size_t(puzzle.LineCount()) * MaxLines, CellUnknown) {}
 
+bool Counting::Decided(const std::uint8_t* line, int length) {
+    return std::find(line, line + length, CellUnknown) == line + length;
+}
+
+// A line with every cell decided has one share, when its runs are its clues.
+Counting::Range Counting::Filled(const std::vector<std::uint8_t>& clues, const std::uint8_t* line,
+                                 const std::uint8_t* weight, int length) {
+    int share = 0;
+    std::size_t block = 0;
+    int run = 0;
+    for (int p = 0; p <= length; ++p) {
+        if (p < length && line[p] == CellFilled) {
+            share += weight[p];
+            ++run;
+        } else if (run > 0) {
+            if (block == clues.size() || clues[block] != run) return Range{Far, -Far};
+            ++block;
+            run = 0;
+        }
+    }
+    if (block != clues.size()) return Range{Far, -Far};
+    return Range{share, share};
+}
+
 Counting::Range Counting::Tables(const std::vector<std::uint8_t>& clues, const std::uint8_t* line,
                                  const std::uint8_t* weight, int length) {
     const int n = static_cast<int>(clues.size());
@@ -124,7 +148,8 @@ bool Counting::Narrow(const std::vector<std::uint8_t>& clues, const std::uint8_t
     return true;
 }
 
-bool Counting::Sweep(const Grid& cells, std::vector<std::pair<int, std::uint8_t>>& decided) {
+bool Counting::Sweep(const Grid& cells, bool everyModulus,
+                     std::vector<std::pair<int, std::uint8_t>>& decided) {
     const Puzzle& puzzle = puzzle_;
     Grid work = cells;  // with the cells decided so far in this sweep
     std::vector<Range> shares;
@@ -138,7 +163,8 @@ bool Counting::Sweep(const Grid& cells, std::vector<std::pair<int, std::uint8_t>
         const int crossFrom = rows ? puzzle.rows : 0;
         const int crossCount = rows ? puzzle.cols : puzzle.rows;
         int set = -1;
-        for (const int modulus : {2, 3}) {
+        for (const int modulus : Moduli) {
+            if (!everyModulus && modulus > 3) break;
             for (int residue = 0; residue + 1 < modulus; ++residue) {
                 ++set;
                 if (crossCount <= modulus) continue;
@@ -164,7 +190,9 @@ bool Counting::Sweep(const Grid& cells, std::vector<std::pair<int, std::uint8_t>
                     }
                     Range& share = shares_[at * SetCount + std::size_t(set)];
                     if (counted_[at * SetCount + std::size_t(set)] == 0) {
-                        share = Tables(puzzle.clues[at], line, weight, crossCount);
+                        share = Decided(line, crossCount)
+                                    ? Filled(puzzle.clues[at], line, weight, crossCount)
+                                    : Tables(puzzle.clues[at], line, weight, crossCount);
                         counted_[at * SetCount + std::size_t(set)] = 1;
                     }
                     if (share.least > share.most) return false;

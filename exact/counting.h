@@ -11,15 +11,17 @@
 // the row's own range, a cell value whose arrangements all give S too many or
 // too few is ruled out.  The same holds with rows and columns swapped.
 //
-// The sets are the residue classes of the line numbers modulo 2 and 3 (the
-// complement of a set gives the same windows, so the last class of each
-// modulus is left out).  Such sets catch pigeonhole arguments that line logic
-// and probing cannot make, and that resolution (the SAT stage) proves only
-// with a number of steps that grows exponentially with the puzzle: blocks of
-// 3 in rows cover one or two cells of odd columns, and when the odd columns
-// hold exactly as many filled cells as there are such blocks, every block
-// starts in an even column and every other filled cell of those rows lies in
-// an even column.
+// The sets are the residue classes of the line numbers modulo 2, 3, 5 and 7
+// (the complement of a set gives the same windows, so the last class of each
+// modulus is left out); below the top of the search, where a sweep comes at
+// every node, modulo 2 and 3 only.  Such sets catch pigeonhole arguments
+// that line logic and probing cannot make, and that resolution (the SAT
+// stage) proves only with a number of steps that grows exponentially with
+// the puzzle: blocks of 3 in rows cover one or two cells of odd columns, and
+// when the odd columns hold exactly as many filled cells as there are such
+// blocks, every block starts in an even column and every other filled cell of
+// those rows lies in an even column.  A staircase of bars s + 1 long, s apart,
+// needs the classes modulo s in the same way.
 //
 // A row's least and most share are those of a forward and a backward dynamic
 // programme over (clue, cell), like the line solver's; the share of a cell
@@ -43,7 +45,8 @@ public:
     // Appends to `decided` (cell, value) for cells the sets' totals decide in
     // one sweep over every set; the caller propagates them and asks again.
     // False when the cells cannot meet some set's total: no solution.
-    bool Sweep(const Grid& cells, std::vector<std::pair<int, std::uint8_t>>& decided);
+    // With `everyModulus` false, only the classes modulo 2 and 3.
+    bool Sweep(const Grid& cells, bool everyModulus, std::vector<std::pair<int, std::uint8_t>>& decided);
 
 private:
     // A share's least and most; least > most when no arrangement fits.
@@ -56,15 +59,24 @@ private:
     // every arrangement that fits.
     Range Tables(const std::vector<std::uint8_t>& clues, const std::uint8_t* line, const std::uint8_t* weight,
                  int length);
+    static bool Decided(const std::uint8_t* line, int length);
+    // The share of a line with every cell decided, without the tables.
+    static Range Filled(const std::vector<std::uint8_t>& clues, const std::uint8_t* line,
+                        const std::uint8_t* weight, int length);
     // After Tables: the unknown cells of the line whose one value gives only
     // shares outside `window`, with the other value, appended to `decided`
     // through `cellOf`.  False when both values of some cell do.
     bool Narrow(const std::vector<std::uint8_t>& clues, const std::uint8_t* line, int length, Range window,
                 std::vector<std::pair<int, std::uint8_t>>& decided, int lineNumber);
 
-    // The sets of one direction, in the order Sweep takes them: residue 0 of
-    // 2, then residues 0 and 1 of 3.
-    static constexpr int SetCount = 3;
+    // The moduli whose residue classes are the sets, and the sets of one
+    // direction: every residue of each modulus but its last.
+    static constexpr int Moduli[] = {2, 3, 5, 7};
+    static constexpr int SetCount = [] {
+        int count = 0;
+        for (const int modulus : Moduli) count += modulus - 1;
+        return count;
+    }();
 
     const Puzzle& puzzle_;
     // Each line's share of each set, kept with the line's cells it was

@@ -90,8 +90,9 @@ private:
     bool OverBudget() const { return state_.Lines() - topLines_ >= options_.searchBudget; }
     void HandOver(Result& result, std::size_t top, int solutions);
     // Counting across lines after probing, with probing again after what it
-    // decides, until it decides nothing.  False on a contradiction (or a stop).
-    bool Count(std::size_t since);
+    // decides, until it decides nothing; every modulus at the top, the
+    // cheaper sets below it.  False on a contradiction (or a stop).
+    bool Count(std::size_t since, bool top);
 
     const Puzzle& puzzle_;
     const Grid& given_;
@@ -123,7 +124,7 @@ Result Search::Run() {
             break;
         }
         if (ok) ok = state_.ProbeNode(stack.empty() ? 0 : stack.back().mark);
-        if (ok && options_.counting) ok = Count(stack.empty() ? 0 : stack.back().mark);
+        if (ok && options_.counting) ok = Count(stack.empty() ? 0 : stack.back().mark, stack.empty());
         if (state_.Stopped()) {
             result.answer = Answer::Stopped;
             break;
@@ -188,10 +189,10 @@ Result Search::Run() {
     return result;
 }
 
-bool Search::Count(std::size_t since) {
+bool Search::Count(std::size_t since, bool top) {
     while (state_.Unknown() > 0) {
         counted_.clear();
-        if (!counting_.Sweep(state_.Cells(), counted_)) return false;
+        if (!counting_.Sweep(state_.Cells(), top, counted_)) return false;
         if (counted_.empty()) return true;
         for (const auto& [cell, value] : counted_) state_.Decide(cell, value);
         if (!state_.Propagate() || !state_.ProbeNode(since)) return false;

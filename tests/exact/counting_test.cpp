@@ -1,11 +1,12 @@
 // Counting across lines: every cell it decides against brute force on small
-// puzzles with some cells given, and a chain of dominoes it decides where line
+// puzzles with some cells given, and staircases of bars it decides where line
 // logic and probing decide nothing.
 
 #include "exact/counting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ TEST(CountingTest, DecidesOnlyWhatEverySolutionHolds) {
         exact::Counting counting(puzzle);
         for (;;) {
             std::vector<std::pair<int, std::uint8_t>> found;
-            if (!counting.Sweep(cells, found)) {
+            if (!counting.Sweep(cells, round % 4 < 2, found)) {
                 EXPECT_TRUE(solutions.empty()) << name;
                 ++refuted;
                 break;
@@ -81,33 +82,46 @@ TEST(CountingTest, DecidesOnlyWhatEverySolutionHolds) {
     EXPECT_GT(refuted, 100);
 }
 
-// The chain of dominoes of size 2k + 3 (rows 3, 1, k times 3 1 and 1, then 1;
+// Staircases of bars s + 1 long, s apart: from the top right, a bar in the
+// row, then one down the column from its right end, k + 1 times each.  With
+// s = 2 it is the chain of dominoes (rows 3, 1, k times 3 1 and 1, then 1;
 // columns 1, 1, k times 1 3 and 1, then 3): the odd columns hold as many
-// filled cells as there are blocks of 3 in rows, each of which covers one
-// or two of them, so every such block starts in an even column.  With
-// counting, line logic finishes it without a guess; without, the search
-// needs guesses.
-TEST(CountingTest, DecidesTheDominoChain) {
-    const int k = 5;
-    std::vector<Clues> rows{{3}, {1}};
-    std::vector<Clues> cols{{1}, {1}};
-    for (int i = 0; i < k; ++i) {
-        rows.insert(rows.end(), {{3, 1}, {1}});
-        cols.insert(cols.end(), {{1, 3}, {1}});
+// filled cells as there are bars in rows, each of which covers one or two
+// of them, so every such bar starts in an even column.  With counting, line
+// logic finishes them without a guess; without, the search needs guesses.
+TEST(CountingTest, DecidesStaircases) {
+    for (const auto& [step, k] : {std::pair{2, 5}, std::pair{5, 4}}) {
+        const int n = step * (k + 1) + 1;
+        GridTable picture{};
+        for (int r = 1; r <= n; ++r) {
+            for (int c = 1; c <= n; ++c) picture(c, r) = Crossed;
+        }
+        for (int i = 0; i <= k; ++i) {
+            const int top = step * i + 1;
+            const int right = n - step * i;
+            for (int c = right - step; c <= right; ++c) picture(c, top) = Filled;
+            for (int r = top; r <= std::min(n, top + step); ++r) picture(right, r) = Filled;
+        }
+        Model.RowCount = i16(n);
+        Model.ColCount = i16(n);
+        std::vector<Clues> rows;
+        std::vector<Clues> cols;
+        for (int line = 1; line <= n; ++line) {
+            rows.push_back(Runs(picture, true, line));
+            cols.push_back(Runs(picture, false, line));
+        }
+        LoadPuzzle(rows, cols);
+        const std::string name = "step " + std::to_string(step);
+        const exact::Result counted = exact::Complete(Model, nullptr);
+        EXPECT_EQ(counted.answer, Answer::Unique) << name;
+        EXPECT_EQ(counted.guesses, 0) << name;
+        EXPECT_EQ(SolutionText(counted.solution), SolutionText(picture)) << name;
+        exact::Options without;
+        without.counting = false;
+        const exact::Result searched = exact::Complete(Model, nullptr, without);
+        EXPECT_EQ(searched.answer, Answer::Unique) << name;
+        EXPECT_GT(searched.guesses, 0) << name;
     }
-    rows.push_back({1});
-    cols.push_back({3});
-    LoadPuzzle(rows, cols);
-    const exact::Result counted = exact::Complete(Model, nullptr);
-    EXPECT_EQ(counted.answer, Answer::Unique);
-    EXPECT_EQ(counted.guesses, 0);
-    EXPECT_TRUE(SatisfiesClues(counted.solution));
-    exact::Options without;
-    without.counting = false;
-    const exact::Result searched = exact::Complete(Model, nullptr, without);
-    EXPECT_EQ(searched.answer, Answer::Unique);
-    EXPECT_GT(searched.guesses, 0);
-    EXPECT_EQ(SolutionText(searched.solution), SolutionText(counted.solution));
 }
 
 }  // namespace
