@@ -2,9 +2,10 @@
 //
 // In: the model's puzzle and cells.  Out: the answer (exact_solver.h).  The
 // puzzle is read into the solver's own form (puzzle.h); propagation and
-// probing (propagation.h) decide what they can at the top; a depth-first
-// search branches on the best probed cell, with an undo trail, and goes on
-// after the first solution to look for a second.  When it has solved its
+// probing (propagation.h), with counting across lines (counting.h) where
+// probing stalls, decide what they can at the top and at every node; a
+// depth-first search branches on the best probed cell, with an undo trail,
+// and goes on after the first solution to look for a second.  When it has solved its
 // work budget of lines without an answer, the puzzle goes from the top's
 // cells to the SAT stage (sat_stage.h), which gives the answer.
 #include "exact/exact_solver.h"

@@ -8,7 +8,8 @@
 //
 // The stages, each in a file of its own, in the order a puzzle meets them:
 // the line solver (line_solver.h); propagation and probing (propagation.h);
-// the search (exact_solver.cpp); then, when the search gives up, the
+// counting across lines where probing stalls (counting.h); the search
+// (exact_solver.cpp); then, when the search gives up, the
 // encoding as clauses (encoding.h) with its decision phases (phases.h), the
 // SAT stage (sat_stage.h) and the second solution's cheap step
 // (second_solution.h).
