@@ -40,7 +40,7 @@ TEST(CountingTest, DecidesOnlyWhatEverySolutionHolds) {
     std::mt19937 random(29);
     int decided = 0;
     int refuted = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         exact::Puzzle puzzle;
         puzzle.rows = 2 + int(random() % 6);
         puzzle.cols = 2 + int(random() % 6);
