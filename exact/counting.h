@@ -59,13 +59,14 @@ private:
     // every arrangement that fits.
     Range Tables(const std::vector<std::uint8_t>& clues, const std::uint8_t* line, const std::uint8_t* weight,
                  int length);
+    // Every cell of the line is decided.
     static bool Decided(const std::uint8_t* line, int length);
     // The share of a line with every cell decided, without the tables.
     static Range Filled(const std::vector<std::uint8_t>& clues, const std::uint8_t* line,
                         const std::uint8_t* weight, int length);
-    // After Tables: the unknown cells of the line whose one value gives only
-    // shares outside `window`, with the other value, appended to `decided`
-    // through `cellOf`.  False when both values of some cell do.
+    // After Tables: the unknown cells of line `lineNumber` whose one value
+    // gives only shares outside `window`, appended to `decided` with the other
+    // value.  False when both values of some cell do.
     bool Narrow(const std::vector<std::uint8_t>& clues, const std::uint8_t* line, int length, Range window,
                 std::vector<std::pair<int, std::uint8_t>>& decided, int lineNumber);
 
