@@ -2,7 +2,8 @@
 //
 //   exact_solver_time [--runs N] [--limit SECONDS] [--budget LINES]
 //                     [--no-implications] [--no-phases] [--rounds N]
-//                     [--no-switches] [--no-skip] [--restarts UNIT] [--gaps]
+//                     [--no-switches] [--no-skip] [--no-counting] [--restarts UNIT]
+//                     [--gaps]
 //                     FILE...
 //
 // For every CWD file: the specified run first (not timed), then the exact
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
             options.restartUnit = std::atoi(argv[++i]);
         } else if (arg == "--no-skip") {
             options.skipProbes = false;
+        } else if (arg == "--no-counting") {
+            options.counting = false;
         } else if (arg == "--no-switches") {
             options.switches = false;
         } else {

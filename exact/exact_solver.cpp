@@ -2,9 +2,10 @@
 //
 // In: the model's puzzle and cells.  Out: the answer (exact_solver.h).  The
 // puzzle is read into the solver's own form (puzzle.h); propagation and
-// probing (propagation.h) decide what they can at the top; a depth-first
-// search branches on the best probed cell, with an undo trail, and goes on
-// after the first solution to look for a second.  When it has solved its
+// probing (propagation.h), with counting across lines (counting.h) where
+// probing stalls, decide what they can at the top and at every node; a
+// depth-first search branches on the best probed cell, with an undo trail,
+// and goes on after the first solution to look for a second.  When it has solved its
 // work budget of lines without an answer, the puzzle goes from the top's
 // cells to the SAT stage (sat_stage.h), which gives the answer.
 #include "exact/exact_solver.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exact/counting.h"
 #include "exact/propagation.h"
 #include "exact/puzzle.h"
 #include "exact/sat_stage.h"
@@ -71,7 +73,8 @@ public:
           given_(given),
           listener_(listener),
           options_(options),
-          state_(puzzle, given, listener, options.skipProbes) {}
+          state_(puzzle, given, listener, options.skipProbes),
+          counting_(puzzle) {}
     Result Run();
 
 private:
@@ -87,12 +90,18 @@ private:
     // top needs, every puzzle needs anyway).
     bool OverBudget() const { return state_.Lines() - topLines_ >= options_.searchBudget; }
     void HandOver(Result& result, std::size_t top, int solutions);
+    // Counting across lines after probing, with probing again after what it
+    // decides, until it decides nothing; every modulus at the top, the
+    // cheaper sets below it.  False on a contradiction (or a stop).
+    bool Count(std::size_t since, bool top);
 
     const Puzzle& puzzle_;
     const Grid& given_;
     Listener* listener_;
     Options options_;
     Propagator state_;
+    Counting counting_;
+    std::vector<std::pair<int, std::uint8_t>> counted_;
     std::int64_t topLines_ = 0;  // lines solved before the first guess
 };
 
@@ -116,6 +125,7 @@ Result Search::Run() {
             break;
         }
         if (ok) ok = state_.ProbeNode(stack.empty() ? 0 : stack.back().mark);
+        if (ok && options_.counting) ok = Count(stack.empty() ? 0 : stack.back().mark, stack.empty());
         if (state_.Stopped()) {
             result.answer = Answer::Stopped;
             break;
@@ -178,6 +188,17 @@ Result Search::Run() {
     if (result.answer != Answer::Unique && result.answer != Answer::Multiple) result.solution = {};
     if (result.answer != Answer::Multiple) result.second = {};
     return result;
+}
+
+bool Search::Count(std::size_t since, bool top) {
+    while (state_.Unknown() > 0) {
+        counted_.clear();
+        if (!counting_.Sweep(state_.Cells(), top, counted_)) return false;
+        if (counted_.empty()) return true;
+        for (const auto& [cell, value] : counted_) state_.Decide(cell, value);
+        if (!state_.Propagate() || !state_.ProbeNode(since)) return false;
+    }
+    return true;
 }
 
 // The search gives up: the puzzle goes to the SAT stage from the cells as

@@ -8,7 +8,8 @@
 //
 // The stages, each in a file of its own, in the order a puzzle meets them:
 // the line solver (line_solver.h); propagation and probing (propagation.h);
-// the search (exact_solver.cpp); then, when the search gives up, the
+// counting across lines where probing stalls (counting.h); the search
+// (exact_solver.cpp); then, when the search gives up, the
 // encoding as clauses (encoding.h) with its decision phases (phases.h), the
 // SAT stage (sat_stage.h) and the second solution's cheap step
 // (second_solution.h).
@@ -54,6 +55,8 @@ struct Options {
     bool switches = true;      // a 2 × 2 switch tried before the full second search
     // A cell is not probed again while the lines its probes read are unchanged.
     bool skipProbes = true;
+    // The totals of sets of parallel lines (counting.h) where probing stalls.
+    bool counting = true;
     // Until the first solution, the search starts again from the top after
     // restartUnit × 1, 1, 2, 1, 1, 2, 4, … dead ends (the Luby sequence),
     // trying the other value first every second time; 0: no restarts.

@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine_support.h"
 #include "exact/exact_solver.h"
+#include "exact/puzzle.h"
 
 namespace plometa::testing {
 
@@ -100,6 +104,47 @@ public:
 private:
     long long stopAfter_;
 };
+
+// The solutions of a puzzle that agree with the decided cells of `given`
+// (every solution without it), row arrangement by row arrangement (at most
+// `cap` of them are collected).
+inline std::vector<exact::Grid> BruteForce(const exact::Puzzle& puzzle, std::size_t cap,
+                                           const exact::Grid* given = nullptr) {
+    std::vector<std::vector<std::vector<std::uint8_t>>> arrangements(std::size_t(puzzle.rows));
+    for (int r = 0; r < puzzle.rows; ++r) {
+        for (unsigned bits = 0; bits < (1u << puzzle.cols); ++bits) {
+            exact::Grid line(std::size_t(puzzle.CellCount()), exact::CellCrossed);
+            for (int c = 0; c < puzzle.cols; ++c) {
+                if (bits >> c & 1u) line[std::size_t(r * puzzle.cols + c)] = exact::CellFilled;
+            }
+            if (!exact::LineSatisfiesClues(puzzle, line, r)) continue;
+            bool agrees = true;
+            for (int c = 0; given != nullptr && c < puzzle.cols; ++c) {
+                const std::uint8_t was = (*given)[std::size_t(r * puzzle.cols + c)];
+                if (was != exact::CellUnknown && was != line[std::size_t(r * puzzle.cols + c)])
+                    agrees = false;
+            }
+            if (!agrees) continue;
+            arrangements[std::size_t(r)].emplace_back(line.begin() + r * puzzle.cols,
+                                                      line.begin() + (r + 1) * puzzle.cols);
+        }
+    }
+    std::vector<exact::Grid> solutions;
+    exact::Grid grid(std::size_t(puzzle.CellCount()));
+    std::function<void(int)> place = [&](int r) {
+        if (solutions.size() >= cap) return;
+        if (r == puzzle.rows) {
+            if (exact::SatisfiesClues(puzzle, grid)) solutions.push_back(grid);
+            return;
+        }
+        for (const auto& arrangement : arrangements[std::size_t(r)]) {
+            std::copy(arrangement.begin(), arrangement.end(), grid.begin() + r * puzzle.cols);
+            place(r + 1);
+        }
+    };
+    place(0);
+    return solutions;
+}
 
 // A solution file: one line per row, '#' filled and '.' empty.
 inline std::string ReadSolution(const std::filesystem::path& path) {

@@ -59,38 +59,6 @@ exact::Grid GridOf(const std::vector<std::string>& rows) {
     return grid;
 }
 
-// The solutions of the model's puzzle, row arrangement by row arrangement
-// (at most `cap` of them are collected).
-std::vector<exact::Grid> BruteForce(const exact::Puzzle& puzzle, std::size_t cap) {
-    std::vector<std::vector<std::vector<std::uint8_t>>> arrangements(std::size_t(puzzle.rows));
-    for (int r = 0; r < puzzle.rows; ++r) {
-        for (unsigned bits = 0; bits < (1u << puzzle.cols); ++bits) {
-            exact::Grid line(std::size_t(puzzle.CellCount()), exact::CellCrossed);
-            for (int c = 0; c < puzzle.cols; ++c) {
-                if (bits >> c & 1u) line[std::size_t(r * puzzle.cols + c)] = exact::CellFilled;
-            }
-            if (!exact::LineSatisfiesClues(puzzle, line, r)) continue;
-            arrangements[std::size_t(r)].emplace_back(line.begin() + r * puzzle.cols,
-                                                      line.begin() + (r + 1) * puzzle.cols);
-        }
-    }
-    std::vector<exact::Grid> solutions;
-    exact::Grid grid(std::size_t(puzzle.CellCount()));
-    std::function<void(int)> place = [&](int r) {
-        if (solutions.size() >= cap) return;
-        if (r == puzzle.rows) {
-            if (exact::SatisfiesClues(puzzle, grid)) solutions.push_back(grid);
-            return;
-        }
-        for (const auto& arrangement : arrangements[std::size_t(r)]) {
-            std::copy(arrangement.begin(), arrangement.end(), grid.begin() + r * puzzle.cols);
-            place(r + 1);
-        }
-    };
-    place(0);
-    return solutions;
-}
-
 exact::Grid GridOf(const GridTable& table, int rows, int cols) {
     exact::Grid grid;
     for (int r = 1; r <= rows; ++r) {
