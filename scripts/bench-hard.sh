@@ -30,9 +30,10 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 solve=$1/app/plometa-solve
+usage=$1/bench/process_usage
 shift
-if [ ! -x "$solve" ]; then
-    echo "bench-hard: no $solve (build the target plometa-solve first)" >&2
+if [ ! -x "$solve" ] || [ ! -x "$usage" ]; then
+    echo "bench-hard: no $solve or $usage (build the targets plometa-solve and process_usage first)" >&2
     exit 2
 fi
 [ $# -gt 0 ] || set -- named taai2011 icga2017 domino random corpus
@@ -45,15 +46,16 @@ randomdir=${RANDOM_DIR:-$shared/random}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure FILE: one line "answer guesses cpu_seconds peak_kb".
+# measure FILE: one line "answer guesses cpu_seconds peak_kb", from
+# bench/process_usage (processor time to the microsecond and the peak of the
+# solver alone; /usr/bin/time prints hundredths, cut down).
 measure() {
     local answer guesses
-    /usr/bin/time -f '%U %S %M' -o "$work/time" \
-        timeout -s INT "$limit" "$solve" --complete "$1" >"$work/out" 2>/dev/null
+    "$usage" "$limit" "$work/usage" "$solve" --complete "$1" >"$work/out" 2>/dev/null
     answer=$(sed -n 's/^complete //p' "$work/out")
     guesses=$(sed -n 's/^guesses //p' "$work/out")
-    awk -v a="${answer:-error}" -v g="${guesses:-0}" \
-        'END { printf "%s %s %.3f %d\n", a, g, $1 + $2, $3 }' "$work/time"
+    read -r cpu kb <"$work/usage"
+    echo "${answer:-error} ${guesses:-0} $cpu $kb"
 }
 
 # One row per puzzle.
@@ -63,7 +65,7 @@ table_each() {
     local cwd
     for cwd in "$@"; do
         read -r answer guesses cpu kb <<<"$(measure "$cwd")"
-        printf '| %s | %s × %s | %s | %s | %.2f | %.1f |\n' "$(basename "$cwd" .cwd)" \
+        printf '| %s | %s × %s | %s | %s | %.3f | %.1f |\n' "$(basename "$cwd" .cwd)" \
             "$(sed -n 1p "$cwd" | tr -d '\r')" "$(sed -n 2p "$cwd" | tr -d '\r')" \
             "$answer" "$guesses" "$cpu" "$(echo "$kb / 1024" | bc -l)"
     done
