@@ -12,7 +12,9 @@ namespace {
 // The probes' implications kept at most (32 MB).
 constexpr std::size_t MaxImplications = std::size_t{4} << 20;
 
-// Line results kept: about 256 per line, at most 2^16 (6 MB).
+// Line results kept: at first 2^10 slots (72 KB), growing to about 256 per
+// line, at most 2^16 (4.7 MB).
+constexpr int FirstCacheBits = 10;
 int CacheBits(int lines) {
     const int bits = std::bit_width(unsigned(lines) * 256u);
     return bits < 16 ? bits : 16;
@@ -27,7 +29,7 @@ Propagator::Propagator(const Puzzle& puzzle, const Grid& given, Listener* listen
       rows_(puzzle.rows),
       cols_(puzzle.cols),
       cells_(given),
-      cache_(CacheBits(puzzle.LineCount())) {
+      cache_(FirstCacheBits, CacheBits(puzzle.LineCount())) {
     const std::size_t cellCount = cells_.size();
     bits_.assign(std::size_t(LineCount()), LineBits());
     for (int r = 0; r < rows_; ++r) {
@@ -159,16 +161,17 @@ bool Propagator::SolveLine(int line) {
     const LineBits in = bits_[std::size_t(line)];
     ++lines_;
     if (probing_) probeLines_[line >> 6] |= std::uint64_t{1} << (line & 63);
-    LineCache::Slot& slot = cache_.Find(line, in);
-    if (!LineCache::Holds(slot, line, in)) {
+    LineCache::Slot* slot = &cache_.Find(line, in);
+    if (!LineCache::Holds(*slot, line, in)) {
         const std::vector<std::uint8_t>& clues = puzzle_.clues[std::size_t(line)];
-        LineCache::Fill(slot, line, in);
-        slot.out = LineBits();
-        slot.fits = LineSolver::SolveBits(clues.data(), static_cast<int>(clues.size()), length, in, slot.out);
+        slot = &cache_.Store(line, in);
+        slot->out = LineBits();
+        slot->fits =
+            LineSolver::SolveBits(clues.data(), static_cast<int>(clues.size()), length, in, slot->out);
     }
-    if (!slot.fits) return false;
+    if (!slot->fits) return false;
     // The cells newly decided, word by word (the slot may be reused below).
-    const LineBits out = slot.out;
+    const LineBits out = slot->out;
     for (int w = 0; w < 2; ++w) {
         for (const std::uint8_t value : {CellFilled, CellCrossed}) {
             std::uint64_t fresh =
