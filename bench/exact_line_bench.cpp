@@ -1,80 +1,77 @@
 // The exact solver's complete line solver, its two forms on the same lines:
 // the dynamic programme over (clue, cell) on bytes (`Solve`) and the
 // word-parallel form on bit sets (`SolveBits`, what probing and the search
-// use).  Lines of 25, 50 and 100 cells are drawn from random arrangements
-// (fixed seed, blocks of 1 to 6 cells) and shown in part (about two fifths
-// of their cells); each iteration solves 64 such lines.
+// use).  The lines are the line solver benchmark's (bench_lines.h): lengths
+// 25, 50 and 100, with 5 and 20 clues, sparse and dense partial lines.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <random>
+#include <string>
 #include <vector>
 
+#include "bench_lines.h"
 #include "exact/line_solver.h"
 
 namespace {
 
 using namespace plometa;
+using namespace plometa::bench;
 
-struct Line {
+struct ExactLine {
     std::vector<std::uint8_t> clues;
     std::vector<std::uint8_t> cells;
     exact::LineBits bits;
 };
 
-std::vector<Line> DrawLines(int length) {
-    std::mt19937 rng(static_cast<unsigned>(length));
-    std::vector<Line> lines(64);
-    for (Line& line : lines) {
-        std::vector<std::uint8_t> solution(std::size_t(length), exact::CellCrossed);
-        int p = static_cast<int>(rng() % 3);
-        while (p < length && static_cast<int>(line.clues.size()) < exact::MaxLineClues) {
-            const int len = std::min(1 + static_cast<int>(rng() % 6), length - p);
-            for (int q = p; q < p + len; ++q) solution[std::size_t(q)] = exact::CellFilled;
-            line.clues.push_back(static_cast<std::uint8_t>(len));
-            p += len + 1 + static_cast<int>(rng() % 3);
-        }
-        for (int q = 0; q < length; ++q) {
-            const std::uint8_t cell = rng() % 5 < 2 ? solution[std::size_t(q)] : exact::CellUnknown;
-            line.cells.push_back(cell);
-            line.bits.Set(q, cell);
-        }
+ExactLine Convert(const BenchLine& line) {
+    ExactLine out;
+    for (int clue : line.clues) out.clues.push_back(static_cast<std::uint8_t>(clue));
+    for (int p = 0; p < line.length; ++p) {
+        const i16 cell = line.cells[std::size_t(p)];
+        const std::uint8_t state = cell == Filled    ? exact::CellFilled
+                                   : cell == Crossed ? exact::CellCrossed
+                                                     : exact::CellUnknown;
+        out.cells.push_back(state);
+        out.bits.Set(p, state);
     }
-    return lines;
+    return out;
 }
 
-void BM_Tables(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    const std::vector<Line> lines = DrawLines(length);
+void Tables(benchmark::State& state, const ExactLine& line) {
     exact::LineSolver solver;
-    std::vector<std::uint8_t> cells(static_cast<std::size_t>(length));
+    std::vector<std::uint8_t> cells;
     for (auto _ : state) {
-        for (const Line& line : lines) {
-            cells = line.cells;
-            benchmark::DoNotOptimize(
-                solver.Solve(line.clues.data(), static_cast<int>(line.clues.size()), cells.data(), length));
-        }
+        cells = line.cells;  // the solver decides cells in place
+        benchmark::DoNotOptimize(solver.Solve(line.clues.data(), static_cast<int>(line.clues.size()),
+                                              cells.data(), static_cast<int>(cells.size())));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
-void BM_Words(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    const std::vector<Line> lines = DrawLines(length);
+void Words(benchmark::State& state, const ExactLine& line) {
     exact::LineBits out;
     for (auto _ : state) {
-        for (const Line& line : lines) {
-            benchmark::DoNotOptimize(exact::LineSolver::SolveBits(
-                line.clues.data(), static_cast<int>(line.clues.size()), length, line.bits, out));
-            benchmark::DoNotOptimize(out);
-        }
+        benchmark::DoNotOptimize(
+            exact::LineSolver::SolveBits(line.clues.data(), static_cast<int>(line.clues.size()),
+                                         static_cast<int>(line.cells.size()), line.bits, out));
+        benchmark::DoNotOptimize(out);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 
-BENCHMARK(BM_Tables)->Arg(25)->Arg(50)->Arg(100);
-BENCHMARK(BM_Words)->Arg(25)->Arg(50)->Arg(100);
+const bool registered = [] {
+    for (const int length : {25, 50, 100}) {
+        for (const int clues : {5, 20}) {
+            if (clues * 2 > length) continue;
+            for (const Shown shown : {Shown::Sparse, Shown::Dense}) {
+                const ExactLine line = Convert(MakeLine(length, clues, shown));
+                const std::string name =
+                    std::to_string(length) + "/" + std::to_string(clues) + "/" + ShownName(shown);
+                benchmark::RegisterBenchmark(("Tables/" + name).c_str(), Tables, line);
+                benchmark::RegisterBenchmark(("Words/" + name).c_str(), Words, line);
+            }
+        }
+    }
+    return true;
+}();
 
 }  // namespace
