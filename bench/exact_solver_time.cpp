@@ -2,7 +2,8 @@
 //
 //   exact_solver_time [--runs N] [--limit SECONDS] [--budget LINES]
 //                     [--no-implications] [--no-phases] [--rounds N]
-//                     [--no-switches] [--no-skip] [--no-counting] [--restarts UNIT]
+//                     [--no-switches] [--no-skip] [--no-counting] [--no-decimation]
+//                     [--plain-look CONFLICTS] [--restarts UNIT]
 //                     [--gaps]
 //                     FILE...
 //
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
             options.skipProbes = false;
         } else if (arg == "--no-counting") {
             options.counting = false;
+        } else if (arg == "--no-decimation") {
+            options.decimation = false;
+        } else if (arg == "--plain-look" && i + 1 < argc) {
+            options.plainLook = std::atoi(argv[++i]);
         } else if (arg == "--no-switches") {
             options.switches = false;
         } else {

@@ -11,8 +11,8 @@
 // counting across lines where probing stalls (counting.h); the search
 // (exact_solver.cpp); then, when the search gives up, the
 // encoding as clauses (encoding.h) with its decision phases (phases.h), the
-// SAT stage (sat_stage.h) and the second solution's cheap step
-// (second_solution.h).
+// SAT stage (sat_stage.h) with decimation for a first solution
+// (decimation.h), and the second solution's cheap step (second_solution.h).
 #pragma once
 
 #include <cstdint>
@@ -55,6 +55,12 @@ struct Options {
     bool switches = true;      // a 2 × 2 switch tried before the full second search
     // A cell is not probed again while the lines its probes read are unchanged.
     bool skipProbes = true;
+    // Where the SAT stage's plain look finds no first solution within
+    // plainLook conflicts, decimation by belief propagation (decimation.h)
+    // and looks that assume its decisions.  Most puzzles that reach the SAT
+    // stage from the tournament sets and the hardest shared ones end before.
+    bool decimation = true;
+    int plainLook = 5'000;
     // The totals of sets of parallel lines (counting.h) where probing stalls.
     bool counting = true;
     // Until the first solution, the search starts again from the top after

@@ -130,71 +130,97 @@ private:
 
 }  // namespace
 
+struct Beliefs::Counts {
+    LineCount<double> shortLine;
+    LineCount<long double> longLine;
+};
+
+Beliefs::Beliefs(const Puzzle& puzzle)
+    : puzzle_(puzzle),
+      counts_(std::make_unique<Counts>()),
+      state_(MaxLines),
+      prior_(MaxLines),
+      filled_(std::size_t(puzzle.CellCount()), 0.5) {
+    message_[0].assign(std::size_t(puzzle.CellCount()), 0.5);
+    message_[1].assign(std::size_t(puzzle.CellCount()), 0.5);
+}
+
+Beliefs::~Beliefs() = default;
+
+// One line against the other side's messages: its count, the messages it
+// sends back and, for a row, its cells' beliefs; with `phase`, the phases of
+// its cells and starts too.
+template <class Count>
+void Beliefs::Send(const Count& line, int l, int length, const Encoding* encoding,
+                   std::vector<signed char>* phase) {
+    const int side = puzzle_.IsRow(l) ? 0 : 1;
+    for (int q = 0; q < length; ++q) {
+        const std::size_t cell = std::size_t(puzzle_.CellOf(l, q));
+        const double m = Clamp(line.Filled(q));
+        const double p = prior_[std::size_t(q)];
+        // What this line adds: its odds over the odds it was given.
+        const double odds = (m / (1 - m)) / (p / (1 - p));
+        const double sent = Clamp(odds / (1 + odds));
+        const double next = 0.5 * message_[side][cell] + 0.5 * sent;  // damped
+        change_ = std::max(change_, std::abs(next - message_[side][cell]));
+        message_[side][cell] = next;
+        if (side == 0) {
+            filled_[cell] = m;
+            if (phase != nullptr) (*phase)[cell + 1] = m >= 0.5 ? 1 : -1;
+        }
+    }
+    if (phase == nullptr) return;
+    const std::vector<BlockVars>& blocks = encoding->Blocks()[std::size_t(l)];
+    for (std::size_t j = 0; j < blocks.size(); ++j) {
+        for (int p = blocks[j].lo; p < blocks[j].hi; ++p) {
+            (*phase)[std::size_t(blocks[j].first + p - blocks[j].lo)] =
+                line.StartsBy(static_cast<int>(j), p) >= 0.5 ? 1 : -1;
+        }
+    }
+}
+
+void Beliefs::Pass(const Grid& cells, int l, const Encoding* encoding, std::vector<signed char>* phase) {
+    const int side = puzzle_.IsRow(l) ? 0 : 1;
+    const int length = puzzle_.Length(l);
+    for (int q = 0; q < length; ++q) {
+        const std::size_t cell = std::size_t(puzzle_.CellOf(l, q));
+        state_[std::size_t(q)] = cells[cell];
+        prior_[std::size_t(q)] = Clamp(message_[1 - side][cell]);
+    }
+    const std::vector<std::uint8_t>& clues = puzzle_.clues[std::size_t(l)];
+    if (length <= 70) {
+        if (counts_->shortLine.Count(clues, state_.data(), prior_.data(), length))
+            Send(counts_->shortLine, l, length, encoding, phase);
+    } else {
+        if (counts_->longLine.Count(clues, state_.data(), prior_.data(), length))
+            Send(counts_->longLine, l, length, encoding, phase);
+    }
+}
+
+bool Beliefs::Exchange(const Grid& cells, int rounds, const std::function<bool()>& stop) {
+    for (int round = 0; round < rounds; ++round) {
+        change_ = 0;
+        for (int l = 0; l < puzzle_.LineCount(); ++l) {
+            if (stop()) return false;
+            Pass(cells, l, nullptr, nullptr);
+        }
+        if (change_ < Settled) break;
+    }
+    return true;
+}
+
+std::vector<signed char> Beliefs::Phases(const Grid& cells, const Encoding& encoding) {
+    std::vector<signed char> phase(std::size_t(encoding.Variables()) + 1, -1);
+    for (int l = 0; l < puzzle_.LineCount(); ++l) Pass(cells, l, &encoding, &phase);
+    return phase;
+}
+
 std::vector<signed char> BeliefPhases(const Puzzle& puzzle, const Grid& cells, const Encoding& encoding,
                                       int rounds, const std::function<bool()>& stop) {
-    const std::size_t count = std::size_t(puzzle.CellCount());
-    // What each side tells the cell: [0] the rows, [1] the columns.
-    std::vector<double> message[2] = {std::vector<double>(count, 0.5), std::vector<double>(count, 0.5)};
-    auto shortLine = std::make_unique<LineCount<double>>();
-    auto longLine = std::make_unique<LineCount<long double>>();
-    std::vector<std::uint8_t> state(MaxLines);
-    std::vector<double> prior(MaxLines);
-    std::vector<signed char> phase(std::size_t(encoding.Variables()) + 1, -1);
-    double change = 0;  // the largest change of a message in this round
-
-    // The messages and phases from one line's count.
-    auto send = [&](const auto& line, int l, int length, int side, bool last) {
-        for (int q = 0; q < length; ++q) {
-            const std::size_t cell = std::size_t(puzzle.CellOf(l, q));
-            const double m = Clamp(line.Filled(q));
-            const double p = prior[std::size_t(q)];
-            // What this line adds: its odds over the odds it was given.
-            const double odds = (m / (1 - m)) / (p / (1 - p));
-            const double sent = Clamp(odds / (1 + odds));
-            const double next = 0.5 * message[side][cell] + 0.5 * sent;  // damped
-            change = std::max(change, std::abs(next - message[side][cell]));
-            message[side][cell] = next;
-            if (last && side == 0) phase[cell + 1] = m >= 0.5 ? 1 : -1;
-        }
-        if (!last) return;
-        const std::vector<BlockVars>& blocks = encoding.Blocks()[std::size_t(l)];
-        for (std::size_t j = 0; j < blocks.size(); ++j) {
-            for (int p = blocks[j].lo; p < blocks[j].hi; ++p) {
-                phase[std::size_t(blocks[j].first + p - blocks[j].lo)] =
-                    line.StartsBy(static_cast<int>(j), p) >= 0.5 ? 1 : -1;
-            }
-        }
-    };
-    // One line against the other side's messages; with `last`, the phases of
-    // its cells and starts too.
-    auto pass = [&](int l, bool last) {
-        const int side = puzzle.IsRow(l) ? 0 : 1;
-        const int length = puzzle.Length(l);
-        for (int q = 0; q < length; ++q) {
-            const std::size_t cell = std::size_t(puzzle.CellOf(l, q));
-            state[std::size_t(q)] = cells[cell];
-            prior[std::size_t(q)] = Clamp(message[1 - side][cell]);
-        }
-        const std::vector<std::uint8_t>& clues = puzzle.clues[std::size_t(l)];
-        if (length <= 70) {
-            if (shortLine->Count(clues, state.data(), prior.data(), length))
-                send(*shortLine, l, length, side, last);
-        } else {
-            if (longLine->Count(clues, state.data(), prior.data(), length))
-                send(*longLine, l, length, side, last);
-        }
-    };
     // Rounds until the messages settle, or `rounds` of them; then the phases.
-    for (int round = 0; round + 1 < rounds; ++round) {
-        change = 0;
-        for (int l = 0; l < puzzle.LineCount(); ++l) {
-            if (stop()) return {};
-            pass(l, false);
-        }
-        if (change < Settled) break;
-    }
-    for (int l = 0; l < puzzle.LineCount(); ++l) pass(l, true);
-    return phase;
+    Beliefs beliefs(puzzle);
+    if (!beliefs.Exchange(cells, rounds - 1, stop)) return {};
+    return beliefs.Phases(cells, encoding);
 }
 
 }  // namespace plometa::exact

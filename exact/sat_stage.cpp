@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "exact/decimation.h"
 #include "exact/encoding.h"
 #include "exact/line_solver.h"
 #include "exact/phases.h"
@@ -23,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 // Literals of an encoding (with the zeros closing its clauses) above which
 // CaDiCaL's clauses take about 100 MB.
 constexpr std::size_t LargeEncoding = std::size_t{2} << 20;
+
+// The first solution after decimation: conflicts of each look with a run of
+// its decisions assumed, and of all such looks together before the plain
+// look goes on without a bound (so that where decimation was wrong, it costs
+// about twice the plain look's first conflicts).
+constexpr int AssumedLook = 5'000;
+constexpr std::int64_t AssumedLooks = 10'000;
 
 // The SAT solver and what its thread shares with the caller's.  Both hold
 // it, so that a stop returns at once while the solver's thread ends by
@@ -157,6 +165,69 @@ void SolutionPhases(CaDiCaL::Solver& sat, const Puzzle& puzzle, const Encoding& 
     }
 }
 
+// How the bounded looks for a first solution ended.
+enum class Look {
+    Stopped,  // the listener stopped them
+    Open,     // without an answer: the plain look goes on
+    Found,    // the SAT solver holds a solution
+    Decided,  // decimation alone ended with a solution, given back
+    None,     // the SAT solver proved there is none
+};
+
+// The bounded looks for a first solution.  First the plain look, up to
+// `plainLook` conflicts: most puzzles end there, as they did before
+// decimation.  Then decimation (decimation.h), and looks with its first n
+// decisions assumed: a solution found under them is one; when the SAT
+// solver refutes them, the latest decision it used to do so ends the next
+// run (the ones before it may still hold); when it neither finds nor
+// refutes one in AssumedLook conflicts, the run is cut to two thirds.  What
+// the solver learns under assumptions holds without them, so none of this
+// is lost to the plain look after it.
+Look FirstLooks(Watch& watch, const Puzzle& puzzle, const Grid& top, int plainLook, Grid& solution,
+                std::int64_t& guessed) {
+    CaDiCaL::Solver& sat = watch.Sat();
+    auto bounded = [](int conflicts) {
+        return [conflicts](Shared& s) {
+            s.sat.limit("conflicts", conflicts);
+            s.status = s.sat.solve();
+        };
+    };
+    auto ended = [&]() {
+        if (watch.Status() == 10) return Look::Found;
+        if (watch.Status() == 20) return Look::None;
+        return Look::Open;
+    };
+    if (!watch.Run(bounded(plainLook))) return Look::Stopped;
+    if (ended() != Look::Open) return ended();
+
+    Decimation decimation = Decimate(puzzle, top, [&] { return watch.Poll(); });
+    if (decimation.stopped) return Look::Stopped;
+    guessed = std::int64_t(decimation.decisions.size());
+    if (decimation.solved && SatisfiesClues(puzzle, decimation.cells)) {
+        solution = std::move(decimation.cells);
+        return Look::Decided;
+    }
+    const std::vector<int>& decisions = decimation.decisions;
+    const std::int64_t start = watch.Conflicts();
+    std::size_t run = decisions.size();
+    while (run > 0 && watch.Conflicts() - start < AssumedLooks) {
+        for (std::size_t i = 0; i < run; ++i) sat.assume(decisions[i]);
+        if (!watch.Run(bounded(AssumedLook))) return Look::Stopped;
+        if (watch.Status() == 10) return Look::Found;
+        if (watch.Status() == 20) {
+            // The run refuted: it ends before the latest decision used.  None
+            // used: the puzzle itself has no solution.
+            std::size_t used = run;
+            while (used > 0 && !sat.failed(decisions[used - 1])) --used;
+            if (used == 0) return Look::None;
+            run = used - 1;
+        } else {
+            run = run * 2 / 3;
+        }
+    }
+    return Look::Open;
+}
+
 }  // namespace
 
 SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* listener,
@@ -164,11 +235,12 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     const Puzzle& puzzle = *input.puzzle;
     const Grid& top = *input.top;
     SatOutcome out;
+    std::int64_t guessed = 0;  // the decimation's decisions
     Watch watch(listener, view, progress, std::make_shared<Shared>());
     CaDiCaL::Solver& sat = watch.Sat();
     auto finish = [&](Answer answer) {
         out.answer = answer;
-        out.conflicts = watch.Conflicts();
+        out.conflicts = watch.Conflicts() + guessed;
         if (answer != Answer::Unique && answer != Answer::Multiple) out.solution.clear();
         if (answer != Answer::Multiple) out.second.clear();
         return out;
@@ -221,12 +293,21 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
             if (phase.empty()) return finish(Answer::Stopped);
             for (int v = 1; v < encoding.Variables() + 1; ++v) sat.phase(phase[std::size_t(v)] > 0 ? v : -v);
         }
-        if (!watch.Run(solve)) return finish(Answer::Stopped);
-        if (watch.Status() == 20) return finish(Answer::None);
-        if (watch.Status() != 10) return finish(Answer::Stopped);
-        out.solution.assign(std::size_t(puzzle.CellCount()), CellCrossed);
-        for (int i = 0; i < puzzle.CellCount(); ++i) {
-            if (sat.val(i + 1) > 0) out.solution[std::size_t(i)] = CellFilled;
+        Look look = Look::Open;
+        if (options.decimation)
+            look = FirstLooks(watch, puzzle, top, options.plainLook, out.solution, guessed);
+        if (look == Look::Stopped) return finish(Answer::Stopped);
+        if (look == Look::None) return finish(Answer::None);
+        if (look == Look::Open) {
+            if (!watch.Run(solve)) return finish(Answer::Stopped);
+            if (watch.Status() == 20) return finish(Answer::None);
+            if (watch.Status() != 10) return finish(Answer::Stopped);
+        }
+        if (out.solution.empty()) {
+            out.solution.assign(std::size_t(puzzle.CellCount()), CellCrossed);
+            for (int i = 0; i < puzzle.CellCount(); ++i) {
+                if (sat.val(i + 1) > 0) out.solution[std::size_t(i)] = CellFilled;
+            }
         }
     }
 

@@ -9,9 +9,12 @@
 //
 // The puzzle goes to a conflict-learning SAT solver (CaDiCaL) as the
 // encoding's clauses (encoding.h), with decision phases from belief
-// propagation (phases.h).  Once a first solution is known, its cheap
-// neighbours are tried (second_solution.h); failing them, the SAT solver
-// looks again with the first solution forbidden and as its phase, so that
+// propagation (phases.h).  Where a first solution does not come within a
+// few thousand conflicts, decimation (decimation.h) guesses one cell after
+// another, and the SAT solver looks for a solution that keeps the longest
+// run of those guesses it cannot refute.  Once a first solution is known,
+// its cheap neighbours are tried (second_solution.h); failing them, the SAT
+// solver looks again with the first solution forbidden and as its phase, so that
 // it looks near it first.  "Unique" only comes from that search ending
 // without a second solution.
 #pragma once

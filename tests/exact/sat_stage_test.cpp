@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "engine/engine_support.h"
+#include "exact/decimation.h"
 #include "exact/exact_support.h"
+#include "exact/propagation.h"
 #include "exact/second_solution.h"
 #include "input/cwd_reader.h"
 #include "solver/solver.h"
@@ -27,6 +29,13 @@ namespace {
 exact::Options AtOnce() {
     exact::Options options;
     options.searchBudget = 0;
+    return options;
+}
+
+// The SAT stage at once, and decimation at once in it.
+exact::Options DecimationAtOnce() {
+    exact::Options options = AtOnce();
+    options.plainLook = 0;
     return options;
 }
 
@@ -132,26 +141,28 @@ TEST_F(SatStageTest, EncodingAgreesWithBruteForce) {
         input.given = &open;
         input.top = &open;
         input.implications = &none;
-        CountingListener listener;
-        exact::Progress progress;
-        progress.line = 1;
-        const exact::SatOutcome sat =
-            exact::RunSatStage(input, exact::Options{}, &listener, OpenView(), progress);
-        EXPECT_EQ(sat.answer, expected) << name;
-        if (expected == Answer::Unique) {
-            EXPECT_EQ(sat.solution, solutions[0]) << name;
+        for (const exact::Options& options : {exact::Options{}, DecimationAtOnce()}) {
+            CountingListener listener;
+            exact::Progress progress;
+            progress.line = 1;
+            const exact::SatOutcome sat = exact::RunSatStage(input, options, &listener, OpenView(), progress);
+            EXPECT_EQ(sat.answer, expected) << name;
+            if (expected == Answer::Unique) {
+                EXPECT_EQ(sat.solution, solutions[0]) << name;
+            }
+            if (expected == Answer::Multiple) {
+                EXPECT_TRUE(exact::SatisfiesClues(puzzle, sat.solution)) << name;
+            }
         }
-        if (expected == Answer::Multiple) {
-            EXPECT_TRUE(exact::SatisfiesClues(puzzle, sat.solution)) << name;
-        }
-
-        const exact::Result whole = exact::Complete(Model, nullptr, AtOnce());
-        EXPECT_EQ(whole.answer, expected) << name;
-        if (expected == Answer::Unique) {
-            EXPECT_EQ(GridOf(whole.solution, rows, cols), solutions[0]) << name;
-        }
-        if (expected == Answer::Multiple) {
-            EXPECT_TRUE(SatisfiesClues(whole.solution)) << name;
+        for (const exact::Options& options : {AtOnce(), DecimationAtOnce()}) {
+            const exact::Result whole = exact::Complete(Model, nullptr, options);
+            EXPECT_EQ(whole.answer, expected) << name;
+            if (expected == Answer::Unique) {
+                EXPECT_EQ(GridOf(whole.solution, rows, cols), solutions[0]) << name;
+            }
+            if (expected == Answer::Multiple) {
+                EXPECT_TRUE(SatisfiesClues(whole.solution)) << name;
+            }
         }
     }
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
@@ -159,9 +170,9 @@ TEST_F(SatStageTest, EncodingAgreesWithBruteForce) {
     for (int count : counts) EXPECT_GT(count, 20);
 }
 
-// Every shared puzzle with the SAT stage at once gives the search alone's answer,
-// and a unique one is the known solution.  The three puzzles the search
-// alone never finished get a bounded time (stopping allowed).
+// Every shared puzzle with the SAT stage at once (and with decimation at once
+// in it) gives the search alone's answer, and a unique one is the known solution.  The three puzzles the
+// search alone never finished get a bounded time (stopping allowed).
 TEST_F(SatStageTest, AtOnceOnEverySharedPuzzle) {
     int compared = 0;
     for (const char* dir : {PLOMETA_PUZZLES_DIR, PLOMETA_CORPUS_DIR}) {
@@ -176,27 +187,29 @@ TEST_F(SatStageTest, AtOnceOnEverySharedPuzzle) {
             StartSolving();
             CountingListener searchBudget(500'000);
             const exact::Result search = exact::Complete(Model, &searchBudget, SearchAlone());
-            CountingListener satBudget(500'000);
-            const exact::Result sat = exact::Complete(Model, &satBudget, AtOnce());
-            if (search.answer == Answer::Stopped || sat.answer == Answer::Stopped) continue;
-            ++compared;
-            EXPECT_EQ(sat.answer, search.answer) << name;
-            if (sat.answer == Answer::Unique || sat.answer == Answer::Multiple) {
-                EXPECT_TRUE(SatisfiesClues(sat.solution)) << name;
-            }
-            if (sat.answer == Answer::Multiple) {  // a second solution, for the drawing window to show
-                EXPECT_TRUE(SatisfiesClues(sat.second)) << name;
-                EXPECT_NE(SolutionText(sat.second), SolutionText(sat.solution)) << name;
-            }
-            if (sat.answer == Answer::Unique) {
-                EXPECT_EQ(SolutionText(sat.solution), SolutionText(search.solution)) << name;
-                if (std::filesystem::exists(sol)) {
-                    EXPECT_EQ(SolutionText(sat.solution), ReadSolution(sol)) << name;
+            for (const exact::Options& options : {AtOnce(), DecimationAtOnce()}) {
+                CountingListener satBudget(500'000);
+                const exact::Result sat = exact::Complete(Model, &satBudget, options);
+                if (search.answer == Answer::Stopped || sat.answer == Answer::Stopped) continue;
+                ++compared;
+                EXPECT_EQ(sat.answer, search.answer) << name;
+                if (sat.answer == Answer::Unique || sat.answer == Answer::Multiple) {
+                    EXPECT_TRUE(SatisfiesClues(sat.solution)) << name;
+                }
+                if (sat.answer == Answer::Multiple) {  // a second solution, for the drawing window to show
+                    EXPECT_TRUE(SatisfiesClues(sat.second)) << name;
+                    EXPECT_NE(SolutionText(sat.second), SolutionText(sat.solution)) << name;
+                }
+                if (sat.answer == Answer::Unique) {
+                    EXPECT_EQ(SolutionText(sat.solution), SolutionText(search.solution)) << name;
+                    if (std::filesystem::exists(sol)) {
+                        EXPECT_EQ(SolutionText(sat.solution), ReadSolution(sol)) << name;
+                    }
                 }
             }
         }
     }
-    EXPECT_GE(compared, 150);
+    EXPECT_GE(compared, 300);
 }
 
 // Two solutions that differ by a 2 × 2 switch, two that differ by a cycle of
@@ -236,6 +249,46 @@ TEST_F(SatStageTest, SecondSolution) {
     EXPECT_EQ(unique.answer, Answer::Unique);
     EXPECT_GT(unique.guesses, 0);
     EXPECT_EQ(SolutionText(unique.solution), ReadSolution(PLOMETA_CORPUS_DIR "/webpbn06574_forever.sol"));
+}
+
+// Decimation's decisions hold together: replayed from the top, line logic
+// never refutes one; where it ends with a solution, the decisions agree with
+// it; a stop ends it without a solution.
+TEST_F(SatStageTest, DecimationDecisionsHoldTogether) {
+    for (const char* file :
+         {PLOMETA_PUZZLES_DIR "/taai_lalafrog_cannotsolve.cwd", PLOMETA_CORPUS_DIR "/webpbn06574_forever.cwd",
+          PLOMETA_CORPUS_DIR "/wolter_knotty.cwd"}) {
+        ASSERT_TRUE(ReadCwdFile(file, ReaderWording::StartUp)) << file;
+        const exact::Puzzle puzzle = PuzzleOfModel();
+        // The top as the SAT stage gets it: line logic done.
+        exact::Propagator state(puzzle, exact::Grid(std::size_t(puzzle.CellCount()), exact::CellUnknown),
+                                nullptr);
+        for (int line = 0; line < puzzle.LineCount(); ++line) state.Enqueue(line);
+        ASSERT_TRUE(state.Propagate()) << file;
+        const exact::Grid top = state.Cells();
+        const exact::Decimation decimation = exact::Decimate(puzzle, top, [] { return false; });
+        EXPECT_FALSE(decimation.stopped) << file;
+        ASSERT_FALSE(decimation.decisions.empty()) << file;
+        for (const int literal : decimation.decisions) {
+            const std::size_t cell = std::size_t(std::abs(literal) - 1);
+            const std::uint8_t value = literal > 0 ? exact::CellFilled : exact::CellCrossed;
+            if (decimation.solved) {
+                EXPECT_EQ(decimation.cells[cell], value) << file;
+            }
+            EXPECT_EQ(state.Cells()[cell], exact::CellUnknown) << file;  // no decision repeats line logic
+            state.Decide(int(cell), value);
+            ASSERT_TRUE(state.Propagate()) << file;
+        }
+        if (decimation.solved) {
+            EXPECT_TRUE(exact::SatisfiesClues(puzzle, decimation.cells)) << file;
+            EXPECT_EQ(state.Cells(), decimation.cells) << file;
+        }
+
+        int asked = 0;
+        const exact::Decimation stopped = exact::Decimate(puzzle, top, [&] { return ++asked > 100; });
+        EXPECT_TRUE(stopped.stopped) << file;
+        EXPECT_FALSE(stopped.solved) << file;
+    }
 }
 
 // Restarts (off by default) find the same answers on puzzles that restart
@@ -281,7 +334,8 @@ TEST_F(SatStageTest, TheTerminatorStopsIt) {
 }
 
 // A stop asked at any moment of the SAT stage (while the clauses load, during
-// belief propagation, in the SAT solver's search or its clean-ups) ends it:
+// belief propagation or decimation, in the SAT solver's search or its
+// clean-ups) ends it:
 // Complete returns Stopped with the cells untouched and asks the listener no
 // more.  How long it took to return after the stop answer is reported, not
 // asserted (the machine may be busy).
@@ -310,9 +364,10 @@ TEST_F(SatStageTest, AStopAtAnyMomentEndsIt) {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> poll(1, 60);  // the SAT stage asks every 10 ms
     std::vector<double> late;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 6; ++run) {
         StopAt listener(poll(random));
-        const exact::Result result = exact::Complete(Model, &listener, AtOnce());
+        const exact::Result result =
+            exact::Complete(Model, &listener, run % 2 == 0 ? AtOnce() : DecimationAtOnce());
         const Clock::time_point back = Clock::now();
         ASSERT_TRUE(listener.stopped);
         EXPECT_EQ(result.answer, Answer::Stopped);
