@@ -25,11 +25,12 @@ constexpr int DecisionShare = 100;
 
 }  // namespace
 
-Decimation Decimate(const Puzzle& puzzle, const Grid& top, const std::function<bool()>& stop) {
+Decimation Decimate(const Puzzle& puzzle, const Grid& top, const std::function<bool(std::size_t)>& stop) {
     Decimation out;
+    const std::function<bool()> asked = [&] { return stop(out.decisions.size()); };
     Propagator state(puzzle, top, nullptr);
     Beliefs beliefs(puzzle);
-    out.stopped = !beliefs.Exchange(state.Cells(), FirstRounds, stop);
+    out.stopped = !beliefs.Exchange(state.Cells(), FirstRounds, asked);
     std::vector<std::pair<double, int>> order;  // (-certainty, cell) of the open cells
     bool dead = false;
     while (!out.stopped && !dead && state.Unknown() > 0) {
@@ -47,18 +48,17 @@ Decimation Decimate(const Puzzle& puzzle, const Grid& top, const std::function<b
             const std::size_t mark = state.TrailSize();
             state.Decide(cell, value);
             if (!state.Propagate()) {
-                // Refuted at once: the other value, and fresh beliefs before
-                // the next decision, as this one was the beliefs' mistake.
+                // Refuted at once: the other value.
                 state.Undo(mark);
                 value = value == CellFilled ? CellCrossed : CellFilled;
                 state.Decide(cell, value);
                 dead = !state.Propagate();
                 if (!dead) out.decisions.push_back(Encoding::CellLiteral(cell, value));
-                break;
+                continue;
             }
             out.decisions.push_back(Encoding::CellLiteral(cell, value));
         }
-        if (!dead && state.Unknown() > 0) out.stopped = !beliefs.Exchange(state.Cells(), StepRounds, stop);
+        if (!dead && state.Unknown() > 0) out.stopped = !beliefs.Exchange(state.Cells(), StepRounds, asked);
     }
     out.solved = !out.stopped && !dead && state.Unknown() == 0;
     if (out.solved) out.cells = state.Cells();

@@ -13,6 +13,7 @@
 // whole search when the run is right, and cheap to find out when not.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Decimation {
     Grid cells;
 };
 
-// `stop` is asked for every line belief propagation counts.
-Decimation Decimate(const Puzzle& puzzle, const Grid& top, const std::function<bool()>& stop);
+// `stop` is asked, with the count of decisions so far, for every line belief
+// propagation counts.
+Decimation Decimate(const Puzzle& puzzle, const Grid& top, const std::function<bool(std::size_t)>& stop);
 
 }  // namespace plometa::exact

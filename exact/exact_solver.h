@@ -37,6 +37,9 @@ struct Progress {
     std::int64_t guesses = 0;    // branch decisions so far (with the SAT stage's conflicts)
     bool learning = false;       // the SAT stage is running
     std::int64_t conflicts = 0;  // the SAT stage's conflicts so far
+    // While the SAT stage's decimation works, the cells it has guessed so
+    // far (0 otherwise): the conflicts stand still meanwhile.
+    std::int64_t guessedCells = 0;
 };
 
 // How the solver works; the defaults are what the programs use.  The
@@ -60,7 +63,7 @@ struct Options {
     // and looks that assume its decisions.  Most puzzles that reach the SAT
     // stage from the tournament sets and the hardest shared ones end before.
     bool decimation = true;
-    int plainLook = 5'000;
+    int plainLook = 10'000;
     // The totals of sets of parallel lines (counting.h) where probing stalls.
     bool counting = true;
     // Until the first solution, the search starts again from the top after

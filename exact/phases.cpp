@@ -18,8 +18,7 @@ double Clamp(double p) { return std::clamp(p, Floor, 1.0 - Floor); }
 // One line's arrangements weighted cell by cell: the probability of each
 // cell being filled and of each block starting at or before each cell.  A
 // weight is a product of up to `length` factors down to 1e-4: double holds
-// it for lines up to 70 cells (1e-280), long double for longer ones.  Double
-// is several times faster, and most lines are short.
+// every one for lines up to 70 cells (1e-280), long double for longer ones.
 template <class Real>
 class LineCount {
 public:
@@ -188,12 +187,15 @@ void Beliefs::Pass(const Grid& cells, int l, const Encoding* encoding, std::vect
         prior_[std::size_t(q)] = Clamp(message_[1 - side][cell]);
     }
     const std::vector<std::uint8_t>& clues = puzzle_.clues[std::size_t(l)];
-    if (length <= 70) {
-        if (counts_->shortLine.Count(clues, state_.data(), prior_.data(), length))
-            Send(counts_->shortLine, l, length, encoding, phase);
-    } else {
-        if (counts_->longLine.Count(clues, state_.data(), prior_.data(), length))
-            Send(counts_->longLine, l, length, encoding, phase);
+    // Double first, as it is several times faster.  Past 70 cells the
+    // weights can leave its range, but only where every arrangement goes
+    // against dozens of cells the crossing lines are all but sure of (the
+    // likeliest arrangement weighs 1 when it goes against none): then long
+    // double counts the line again.
+    if (counts_->shortLine.Count(clues, state_.data(), prior_.data(), length)) {
+        Send(counts_->shortLine, l, length, encoding, phase);
+    } else if (length > 70 && counts_->longLine.Count(clues, state_.data(), prior_.data(), length)) {
+        Send(counts_->longLine, l, length, encoding, phase);
     }
 }
 

@@ -70,13 +70,15 @@ public:
         progress_.learning = true;
     }
     // True when the listener asks to stop (it is asked at most every 10 ms).
-    bool Poll() {
+    // `guessing`: decimation is at work.
+    bool Poll(bool guessing = false) {
         if (stopped_ || listener_ == nullptr) return stopped_;
         const Clock::time_point now = Clock::now();
         if (now - last_ < std::chrono::milliseconds(10)) return false;
         last_ = now;
         progress_.conflicts = Conflicts();
-        progress_.guesses = base_ + progress_.conflicts;
+        progress_.guessedCells = guessing ? guessed_ : 0;
+        progress_.guesses = base_ + progress_.conflicts + guessed_;
         stopped_ = listener_->Poll(progress_, view_);
         if (stopped_) shared_->stop = true;
         return stopped_;
@@ -126,6 +128,9 @@ public:
     CaDiCaL::Solver& Sat() { return shared_->sat; }  // only while no step runs
     int Status() const { return shared_->status; }
     std::int64_t Conflicts() const { return shared_->conflicts.load(std::memory_order_relaxed); }
+    // Decimation's decisions, which count as guesses.
+    std::int64_t Guessed() const { return guessed_; }
+    void SetGuessed(std::int64_t guessed) { guessed_ = guessed; }
 
 private:
     Listener* listener_;
@@ -133,6 +138,7 @@ private:
     Progress progress_;
     std::int64_t base_;
     std::shared_ptr<Shared> shared_;
+    std::int64_t guessed_ = 0;
     Clock::time_point last_ = Clock::now();
     bool stopped_ = false;
 };
@@ -183,8 +189,7 @@ enum class Look {
 // refutes one in AssumedLook conflicts, the run is cut to two thirds.  What
 // the solver learns under assumptions holds without them, so none of this
 // is lost to the plain look after it.
-Look FirstLooks(Watch& watch, const Puzzle& puzzle, const Grid& top, int plainLook, Grid& solution,
-                std::int64_t& guessed) {
+Look FirstLooks(Watch& watch, const Puzzle& puzzle, const Grid& top, int plainLook, Grid& solution) {
     CaDiCaL::Solver& sat = watch.Sat();
     auto bounded = [](int conflicts) {
         return [conflicts](Shared& s) {
@@ -200,9 +205,12 @@ Look FirstLooks(Watch& watch, const Puzzle& puzzle, const Grid& top, int plainLo
     if (!watch.Run(bounded(plainLook))) return Look::Stopped;
     if (ended() != Look::Open) return ended();
 
-    Decimation decimation = Decimate(puzzle, top, [&] { return watch.Poll(); });
+    Decimation decimation = Decimate(puzzle, top, [&](std::size_t decided) {
+        watch.SetGuessed(std::int64_t(decided));
+        return watch.Poll(true);
+    });
     if (decimation.stopped) return Look::Stopped;
-    guessed = std::int64_t(decimation.decisions.size());
+    watch.SetGuessed(std::int64_t(decimation.decisions.size()));
     if (decimation.solved && SatisfiesClues(puzzle, decimation.cells)) {
         solution = std::move(decimation.cells);
         return Look::Decided;
@@ -235,12 +243,11 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     const Puzzle& puzzle = *input.puzzle;
     const Grid& top = *input.top;
     SatOutcome out;
-    std::int64_t guessed = 0;  // the decimation's decisions
     Watch watch(listener, view, progress, std::make_shared<Shared>());
     CaDiCaL::Solver& sat = watch.Sat();
     auto finish = [&](Answer answer) {
         out.answer = answer;
-        out.conflicts = watch.Conflicts() + guessed;
+        out.conflicts = watch.Conflicts() + watch.Guessed();
         if (answer != Answer::Unique && answer != Answer::Multiple) out.solution.clear();
         if (answer != Answer::Multiple) out.second.clear();
         return out;
@@ -294,8 +301,7 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
             for (int v = 1; v < encoding.Variables() + 1; ++v) sat.phase(phase[std::size_t(v)] > 0 ? v : -v);
         }
         Look look = Look::Open;
-        if (options.decimation)
-            look = FirstLooks(watch, puzzle, top, options.plainLook, out.solution, guessed);
+        if (options.decimation) look = FirstLooks(watch, puzzle, top, options.plainLook, out.solution);
         if (look == Look::Stopped) return finish(Answer::Stopped);
         if (look == Look::None) return finish(Answer::None);
         if (look == Look::Open) {

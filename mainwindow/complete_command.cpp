@@ -40,15 +40,27 @@ bool CommandAllowed() { return !RunInProgress() && !PuzzleSolved(); }
 
 }  // namespace
 
+namespace {
+
+// A count and its noun in agreement: 1, 21, 101 конфликт; 2-4, 22-24
+// конфликта; 0, 5-20, 25-30 конфликтов.
+std::string Counted(std::int64_t count, const char* one, const char* few, const char* many) {
+    const std::int64_t lastTwo = count % 100;
+    const std::int64_t last = count % 10;
+    const char* word = many;
+    if (last == 1 && lastTwo != 11) word = one;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) word = few;
+    return std::to_string(count) + " " + word;
+}
+
+}  // namespace
+
 std::string LearningCaption(std::int64_t conflicts) {
-    // The word agrees with the count: 1, 21, 101 конфликт; 2-4, 22-24
-    // конфликта; 0, 5-20, 25-30 конфликтов.
-    const std::int64_t lastTwo = conflicts % 100;
-    const std::int64_t last = conflicts % 10;
-    const char* word = "конфликтов";
-    if (last == 1 && lastTwo != 11) word = "конфликт";
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) word = "конфликта";
-    return "Поиск с запоминанием: " + std::to_string(conflicts) + " " + word;
+    return "Поиск с запоминанием: " + Counted(conflicts, "конфликт", "конфликта", "конфликтов");
+}
+
+std::string GuessingCaption(std::int64_t cells) {
+    return "Поиск по вероятностям: " + Counted(cells, "клетка", "клетки", "клеток");
 }
 
 namespace {
@@ -95,7 +107,8 @@ void ShowSearchProgress(const exact::Progress& progress, int clueTotal, LineCapt
     // caption counts its conflicts instead, so that it moves while it works.
     if (progress.learning) {
         place.Widen();
-        Ui().SetCaption(Label::Label4, LearningCaption(progress.conflicts));
+        Ui().SetCaption(Label::Label4, progress.guessedCells > 0 ? GuessingCaption(progress.guessedCells)
+                                                                 : LearningCaption(progress.conflicts));
     } else {
         place.Narrow();
         ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);

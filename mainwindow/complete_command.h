@@ -37,7 +37,8 @@ void CompleteBySearch_Click();
 // What the command hands the exact solver to keep the window alive while it
 // works (tests ask it as the solver does): at most every 10 ms the panel
 // shows the line examined in Label4 ("Строка 3"), or while the search
-// learns from its conflicts LearningCaption(conflicts) (Label4 then
+// learns from its conflicts LearningCaption(conflicts), or while it
+// guesses cells by their likelihood GuessingCaption(cells) (Label4 then
 // stretched to the left as far as its title's text, so that the longer
 // text shows whole), and the decided cells in Label16 and Label18; events
 // go through, the picture follows every 50 ms, and a stop request ends the
@@ -47,5 +48,7 @@ std::unique_ptr<exact::Listener> NewSearchWatch();
 // "Поиск с запоминанием: N конфликтов", the word in agreement with N
 // (1 конфликт, 2 конфликта, 5 конфликтов).
 std::string LearningCaption(std::int64_t conflicts);
+// "Поиск по вероятностям: N клеток", in agreement in the same way.
+std::string GuessingCaption(std::int64_t cells);
 
 }  // namespace plometa::mainwindow

@@ -266,7 +266,7 @@ TEST_F(SatStageTest, DecimationDecisionsHoldTogether) {
         for (int line = 0; line < puzzle.LineCount(); ++line) state.Enqueue(line);
         ASSERT_TRUE(state.Propagate()) << file;
         const exact::Grid top = state.Cells();
-        const exact::Decimation decimation = exact::Decimate(puzzle, top, [] { return false; });
+        const exact::Decimation decimation = exact::Decimate(puzzle, top, [](std::size_t) { return false; });
         EXPECT_FALSE(decimation.stopped) << file;
         ASSERT_FALSE(decimation.decisions.empty()) << file;
         for (const int literal : decimation.decisions) {
@@ -285,7 +285,8 @@ TEST_F(SatStageTest, DecimationDecisionsHoldTogether) {
         }
 
         int asked = 0;
-        const exact::Decimation stopped = exact::Decimate(puzzle, top, [&] { return ++asked > 100; });
+        const exact::Decimation stopped =
+            exact::Decimate(puzzle, top, [&](std::size_t) { return ++asked > 100; });
         EXPECT_TRUE(stopped.stopped) << file;
         EXPECT_FALSE(stopped.solved) << file;
     }

@@ -226,6 +226,16 @@ private slots:
         QCOMPARE(QString::fromStdString(LearningCaption(conflicts)), caption);
     }
 
+    // The same agreement while cells are guessed by their likelihood.
+    void guessingCaption() {
+        const QString start = "Поиск по вероятностям: ";
+        const std::pair<qint64, QString> cases[] = {
+            {1, "1 клетка"},   {3, "3 клетки"},     {11, "11 клеток"},  {22, "22 клетки"},
+            {25, "25 клеток"}, {101, "101 клетка"}, {112, "112 клеток"}};
+        for (const auto& [cells, words] : cases)
+            QCOMPARE(QString::fromStdString(GuessingCaption(cells)), start + words);
+    }
+
     // What the search reports reaches the panel: the line it examines, and
     // while it learns from conflicts their count in the line caption, which
     // moves on with the count as the search keeps asking.
@@ -262,6 +272,13 @@ private slots:
         askUntil(progress, "Поиск с запоминанием: 1 конфликт");
         QCOMPARE(f->caption("Label16"), "7 из 15");
         progress.conflicts = 12345;
+        askUntil(progress, "Поиск с запоминанием: 12345 конфликтов");
+        // Guessing cells, the conflicts stand still: the count of the cells moves.
+        progress.guessedCells = 25;
+        askUntil(progress, "Поиск по вероятностям: 25 клеток");
+        progress.guessedCells = 1234;
+        askUntil(progress, "Поиск по вероятностям: 1234 клетки");
+        progress.guessedCells = 0;
         askUntil(progress, "Поиск с запоминанием: 12345 конфликтов");
         // The label has the room for its text (counts up to hundreds of
         // thousands), right of its title's text, with its own right edge.
