@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "model/counted_word.h"
+
 namespace plometa::cluewindow {
 
 namespace {
@@ -11,13 +13,7 @@ namespace {
 constexpr int MaxCluesPerLine = 28;
 
 // "клетка" agreeing with n, as in "нужно 21 клетка", "нужно 17 клеток".
-QString CellsWord(long long n) {
-    const long long lastTwo = n % 100;
-    const long long last = n % 10;
-    if (last == 1 && lastTwo != 11) return QStringLiteral("клетка");
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return QStringLiteral("клетки");
-    return QStringLiteral("клеток");
-}
+QString CellsWord(long long n) { return QString::fromUtf8(CountedWord(n, "клетка", "клетки", "клеток")); }
 
 bool IsSeparator(QChar c) { return c == u',' || c.isSpace(); }
 

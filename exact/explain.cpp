@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "exact/line_solver.h"
+#include "model/counted_word.h"
 
 namespace plometa::exact {
 
@@ -663,15 +664,7 @@ private:
 };
 
 // "1 шаг", "3 шага", "12 шагов".
-std::string StepsText(int n) {
-    const int tens = n % 100;
-    const int ones = n % 10;
-    const char* word = tens >= 11 && tens <= 14 ? "шагов"
-                       : ones == 1              ? "шаг"
-                       : ones >= 2 && ones <= 4 ? "шага"
-                                                : "шагов";
-    return std::to_string(n) + " " + word;
-}
+std::string StepsText(int n) { return std::to_string(n) + " " + CountedWord(n, "шаг", "шага", "шагов"); }
 
 }  // namespace
 

@@ -171,6 +171,15 @@ void SolutionPhases(CaDiCaL::Solver& sat, const Puzzle& puzzle, const Encoding& 
     }
 }
 
+// The cells of the SAT solver's solution.
+Grid SolvedCells(CaDiCaL::Solver& sat, const Puzzle& puzzle) {
+    Grid grid(std::size_t(puzzle.CellCount()), CellCrossed);
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        if (sat.val(i + 1) > 0) grid[std::size_t(i)] = CellFilled;
+    }
+    return grid;
+}
+
 // How the bounded looks for a first solution ended.
 enum class Look {
     Stopped,  // the listener stopped them
@@ -197,13 +206,9 @@ Look FirstLooks(Watch& watch, const Puzzle& puzzle, const Grid& top, int plainLo
             s.status = s.sat.solve();
         };
     };
-    auto ended = [&]() {
-        if (watch.Status() == 10) return Look::Found;
-        if (watch.Status() == 20) return Look::None;
-        return Look::Open;
-    };
     if (!watch.Run(bounded(plainLook))) return Look::Stopped;
-    if (ended() != Look::Open) return ended();
+    if (watch.Status() == 10) return Look::Found;
+    if (watch.Status() == 20) return Look::None;
 
     Decimation decimation = Decimate(puzzle, top, [&](std::size_t decided) {
         watch.SetGuessed(std::int64_t(decided));
@@ -309,12 +314,7 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
             if (watch.Status() == 20) return finish(Answer::None);
             if (watch.Status() != 10) return finish(Answer::Stopped);
         }
-        if (out.solution.empty()) {
-            out.solution.assign(std::size_t(puzzle.CellCount()), CellCrossed);
-            for (int i = 0; i < puzzle.CellCount(); ++i) {
-                if (sat.val(i + 1) > 0) out.solution[std::size_t(i)] = CellFilled;
-            }
-        }
+        if (look != Look::Decided) out.solution = SolvedCells(sat, puzzle);
     }
 
     // The second solution: a neighbour first, then the full search.
@@ -337,10 +337,7 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     if (!watch.Run(solve)) return finish(Answer::Stopped);
     if (watch.Status() == 20) return finish(Answer::Unique);
     if (watch.Status() == 10) {
-        out.second.assign(std::size_t(puzzle.CellCount()), CellCrossed);
-        for (int i = 0; i < puzzle.CellCount(); ++i) {
-            if (sat.val(i + 1) > 0) out.second[std::size_t(i)] = CellFilled;
-        }
+        out.second = SolvedCells(sat, puzzle);
         return finish(Answer::Multiple);
     }
     return finish(Answer::Stopped);

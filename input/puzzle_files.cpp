@@ -6,6 +6,7 @@
 #include "input/file_access.h"
 #include "input/format_readers.h"
 #include "input/staging_checks.h"
+#include "model/counted_word.h"
 #include "model/window_system.h"
 
 namespace plometa {
@@ -30,15 +31,7 @@ bool EndsWithNoCase(std::string_view path, std::string_view suffix) {
 }
 
 // "1 клетка", "2 клетки", "5 клеток".
-std::string Cells(int n) {
-    const int tens = n % 100;
-    const int ones = n % 10;
-    const char* word = tens >= 11 && tens <= 14 ? "клеток"
-                       : ones == 1              ? "клетка"
-                       : ones >= 2 && ones <= 4 ? "клетки"
-                                                : "клеток";
-    return std::to_string(n) + " " + word;
-}
+std::string Cells(int n) { return std::to_string(n) + " " + CountedWord(n, "клетка", "клетки", "клеток"); }
 
 int NonZeroCount(const std::vector<int>& list) {
     int n = 0;

@@ -14,6 +14,7 @@
 #include "exact/exact_solver.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
+#include "model/counted_word.h"
 #include "model/model.h"
 #include "model/window_system.h"
 #include "picture/picture.h"
@@ -38,19 +39,9 @@ constexpr Clock::duration DrawInterval = std::chrono::milliseconds(50);
 
 bool CommandAllowed() { return !RunInProgress() && !PuzzleSolved(); }
 
-}  // namespace
-
-namespace {
-
-// A count and its noun in agreement: 1, 21, 101 конфликт; 2-4, 22-24
-// конфликта; 0, 5-20, 25-30 конфликтов.
+// A count and its noun in agreement: "1 конфликт", "12 конфликтов".
 std::string Counted(std::int64_t count, const char* one, const char* few, const char* many) {
-    const std::int64_t lastTwo = count % 100;
-    const std::int64_t last = count % 10;
-    const char* word = many;
-    if (last == 1 && lastTwo != 11) word = one;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) word = few;
-    return std::to_string(count) + " " + word;
+    return std::to_string(count) + " " + CountedWord(count, one, few, many);
 }
 
 }  // namespace
