@@ -35,16 +35,6 @@ using namespace plometa;
 
 namespace {
 
-class Limit final : public exact::Listener {
-public:
-    bool Poll(const exact::Progress&, const exact::CellView&) override {
-        return std::chrono::steady_clock::now() - start_ > std::chrono::seconds(2);
-    }
-
-private:
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
 // The cells before the walk's slowest step.
 GridTable SlowestPlace() {
     exact::Explainer explainer;
@@ -73,9 +63,10 @@ struct Hint {
 Hint Time(exact::MarkChecker& checker, exact::Explainer& explainer, const GridTable& cells) {
     const auto model = std::make_unique<PuzzleModel>(Model);
     model->Cells = cells;
-    Limit limit;
+    exact::CheckTimes times;
+    times.solution = std::chrono::seconds(2);
     const double start = ThreadMilliseconds();
-    const exact::MarkCheck check = checker.Check(*model, &limit);
+    const exact::MarkCheck check = checker.Check(*model, nullptr, times);
     explainer.Next(*model, cells);
     return {check.outcome, ThreadMilliseconds() - start};
 }
@@ -89,6 +80,7 @@ const char* OutcomeText(exact::MarkCheck::Outcome outcome) {
         case exact::MarkCheck::Outcome::NoSolution:
             return "no-solution";
         case exact::MarkCheck::Outcome::Stopped:
+        case exact::MarkCheck::Outcome::Unsolved:
             break;
     }
     return "gave-up";

@@ -28,4 +28,38 @@ bool SatisfiesClues(const Puzzle& puzzle, const Grid& grid) {
     return true;
 }
 
+bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given) {
+    puzzle.rows = model.RowCount >= 1 && model.RowCount <= MaxLines ? model.RowCount : 0;
+    puzzle.cols = model.ColCount >= 1 && model.ColCount <= MaxLines ? model.ColCount : 0;
+    bool possible = puzzle.rows != 0 && puzzle.cols != 0;
+    for (int r = 1; r <= puzzle.rows; ++r) {
+        for (int c = 1; c <= puzzle.cols; ++c) {
+            const i16 v = model.Cells(c, r);
+            given.push_back(v == Filled ? CellFilled : v == Crossed ? CellCrossed : CellUnknown);
+        }
+    }
+    for (int line = 0; line < puzzle.LineCount(); ++line) {
+        const bool row = puzzle.IsRow(line);
+        const ClueTable& table = row ? model.RowClues : model.ColClues;
+        const int number = row ? line + 1 : line - puzzle.rows + 1;
+        const int length = puzzle.Length(line);
+        // Every slot up to this model's MaxClues, read as written without
+        // its zeros: "1 0 1" is "1 1", and "0" an empty line.
+        std::vector<std::uint8_t>& clues = puzzle.clues.emplace_back();
+        int room = -1;
+        for (int k = 1; k <= model.MaxClues && k <= MaxSlots; ++k) {
+            const int clue = table(number, k);
+            if (clue == 0) continue;
+            if (clue < 1 || clue > length) {
+                possible = false;
+            } else {
+                clues.push_back(static_cast<std::uint8_t>(clue));
+            }
+            room += clue + 1;
+        }
+        if (room > length || int(clues.size()) > MaxLineClues) possible = false;
+    }
+    return possible;
+}
+
 }  // namespace plometa::exact

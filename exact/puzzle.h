@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exact/line_solver.h"
+#include "model/model.h"
 
 namespace plometa::exact {
 
@@ -31,5 +32,10 @@ using Grid = std::vector<std::uint8_t>;
 bool SatisfiesClues(const Puzzle& puzzle, const Grid& grid);
 // The same for one line.
 bool LineSatisfiesClues(const Puzzle& puzzle, const Grid& grid, int line);
+
+// The puzzle and the given cells (the model's Cells) of a model, its clue
+// lines read without their zeros ("1 0 1" as "1 1").  False when it has no
+// grid of 1 to 100 rows and columns, or a clue list no line can hold.
+bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given);
 
 }  // namespace plometa::exact

@@ -54,46 +54,34 @@ std::string GuessingCaption(std::int64_t cells) {
     return "Поиск по вероятностям: " + Counted(cells, "клетка", "клетки", "клеток");
 }
 
-namespace {
-
 // The line caption Label4 is made for "Столбец 100"; the count of conflicts
 // is more than twice as wide.  While it shows, the label takes the room to
 // its left as far as the text of its title Label3, keeps its right edge and
-// stands right-aligned, so that the count stays in sight; it goes back to
-// its own place with the line caption.
-class LineCaptionPlace {
-public:
-    ~LineCaptionPlace() { Narrow(); }
+// stands right-aligned, so that the count stays in sight.
+void LineCaptionPlace::Widen() {
+    QLabel* label4 = Label4();
+    QLabel* label3 = Form1() != nullptr ? Form1()->findChild<QLabel*>(QStringLiteral("Label3")) : nullptr;
+    if (label4 == nullptr || label3 == nullptr || designPlace_) return;
+    designPlace_ = label4->geometry();
+    designAlignment_ = label4->alignment();
+    const int gap = label3->fontMetrics().horizontalAdvance(QStringLiteral("  "));
+    const int left =
+        std::min(label4->x(), label3->x() + label3->fontMetrics().horizontalAdvance(label3->text()) + gap);
+    label4->setGeometry(QRect(QPoint(left, label4->y()), designPlace_->bottomRight()));
+    label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
 
-    void Widen() {
-        QLabel* label4 = Label4();
-        QLabel* label3 = Form1() != nullptr ? Form1()->findChild<QLabel*>(QStringLiteral("Label3")) : nullptr;
-        if (label4 == nullptr || label3 == nullptr || designPlace_) return;
-        designPlace_ = label4->geometry();
-        designAlignment_ = label4->alignment();
-        const int gap = label3->fontMetrics().horizontalAdvance(QStringLiteral("  "));
-        const int left = std::min(
-            label4->x(), label3->x() + label3->fontMetrics().horizontalAdvance(label3->text()) + gap);
-        label4->setGeometry(QRect(QPoint(left, label4->y()), designPlace_->bottomRight()));
-        label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    }
+void LineCaptionPlace::Narrow() {
+    QLabel* label4 = Label4();
+    if (label4 == nullptr || !designPlace_) return;
+    label4->setGeometry(*designPlace_);
+    label4->setAlignment(designAlignment_);
+    designPlace_.reset();
+}
 
-    void Narrow() {
-        QLabel* label4 = Label4();
-        if (label4 == nullptr || !designPlace_) return;
-        label4->setGeometry(*designPlace_);
-        label4->setAlignment(designAlignment_);
-        designPlace_.reset();
-    }
+QLabel* LineCaptionPlace::Label4() { return Form1() != nullptr ? Form1()->label(Label::Label4) : nullptr; }
 
-private:
-    static QLabel* Label4() { return Form1() != nullptr ? Form1()->label(Label::Label4) : nullptr; }
-
-    std::optional<QRect> designPlace_;
-    Qt::Alignment designAlignment_;
-};
-
-void ShowSearchProgress(const exact::Progress& progress, int clueTotal, LineCaptionPlace& place) {
+void ShowSearchLine(const exact::Progress& progress, LineCaptionPlace& place) {
     // The stage that learns from conflicts works on no one line: the line
     // caption counts its conflicts instead, so that it moves while it works.
     if (progress.learning) {
@@ -104,8 +92,9 @@ void ShowSearchProgress(const exact::Progress& progress, int clueTotal, LineCapt
         place.Narrow();
         ShowLineExamined(progress.row ? Sweep::Rows : Sweep::Columns, progress.line);
     }
-    ShowCellCounts(progress.filled, progress.crossed, clueTotal);
 }
+
+namespace {
 
 // Keeps the window alive while the search works: the panel, the picture
 // (drawn from the search's cells, copied into Cells), the events, and the
@@ -117,7 +106,8 @@ public:
         const Clock::time_point now = Clock::now();
         if (now - lastEvents_ < EventInterval) return false;
         lastEvents_ = now;
-        ShowSearchProgress(progress, clueTotal_, lineCaption_);
+        ShowSearchLine(progress, lineCaption_);
+        ShowCellCounts(progress.filled, progress.crossed, clueTotal_);
         if (now - lastDrawing_ >= DrawInterval) {
             lastDrawing_ = now;
             for (int r = 1; r <= Model.RowCount; ++r) {

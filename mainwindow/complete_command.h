@@ -4,8 +4,10 @@
 // one, or none.
 #pragma once
 
+#include <QLabel>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "exact/exact_solver.h"
@@ -44,6 +46,29 @@ void CompleteBySearch_Click();
 // go through, the picture follows every 50 ms, and a stop request ends the
 // search.  Label4 is back in its place when the listener is destroyed.
 std::unique_ptr<exact::Listener> NewSearchWatch();
+
+// Label4 stretched while it shows the longer captions of the search, and
+// back in its place (the text left to its owner) when narrowed or destroyed.
+class LineCaptionPlace {
+public:
+    LineCaptionPlace() = default;
+    ~LineCaptionPlace() { Narrow(); }
+    LineCaptionPlace(const LineCaptionPlace&) = delete;
+    LineCaptionPlace& operator=(const LineCaptionPlace&) = delete;
+
+    void Widen();
+    void Narrow();
+
+private:
+    static QLabel* Label4();
+
+    std::optional<QRect> designPlace_;
+    Qt::Alignment designAlignment_;
+};
+
+// The line caption Label4 while a search works, as the command shows it:
+// the line examined ("Строка 3"), LearningCaption or GuessingCaption.
+void ShowSearchLine(const exact::Progress& progress, LineCaptionPlace& place);
 
 // "Поиск с запоминанием: N конфликтов", the word in agreement with N
 // (1 конфликт, 2 конфликта, 5 конфликтов).

@@ -18,6 +18,7 @@
 
 #include "exact/explain.h"
 #include "exact/mark_check.h"
+#include "mainwindow/complete_command.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
@@ -33,6 +34,9 @@ namespace {
 
 constexpr const char* CheckTitle = "Проверка отметок";
 constexpr const char* HintTitle = "Подсказка";
+// Said when F12 or Esc stops the search of a check or a hint.
+constexpr const char* StoppedCheckText = "Проверка прервана.";
+constexpr const char* StoppedHintText = "Подсказка прервана.";
 // How long a hint waits for the solution to check the marks against.
 constexpr std::chrono::milliseconds HintSearchLimit(2000);
 
@@ -46,6 +50,42 @@ QPointer<QAction> redoItem;
 
 // The box of the last check or hint: it goes with the outlines.
 QPointer<QMessageBox> shownBox;
+
+// While the box is shown, Enter and Esc in the main window and the picture
+// window close it.  The box does not take the focus, so the key meant for
+// it goes to the window below, where Enter means "Запуск": a run would
+// overwrite the marks the box is about.  With no box shown, Enter starts a
+// run there as always.
+class BoxKeys final : public QObject {
+public:
+    explicit BoxKeys(QMessageBox* box) : QObject(box), box_(box) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BoxKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
+    BoxKeys(const BoxKeys&) = delete;
+    BoxKeys& operator=(const BoxKeys&) = delete;
+
+    bool eventFilter(QObject* target, QEvent* event) override {
+        const bool shortcut = event->type() == QEvent::ShortcutOverride;
+        if ((!shortcut && event->type() != QEvent::KeyPress) || !box_->isVisible()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(target);
+        QWidget* window = widget != nullptr ? widget->window() : nullptr;
+        if (window == nullptr || (window != owner && window != picture::Form2())) return false;
+        if (shortcut) {
+            event->accept();  // not the window's shortcut: the key press comes here
+            return true;
+        }
+        box_->close();
+        return true;
+    }
+
+private:
+    QMessageBox* box_;
+};
 
 // True while a check's search works as a run: the run state it sets is its
 // own, and clears no history.
@@ -110,6 +150,7 @@ void Tell(const char* title, const std::string& text) {
          {checkItem.data(), hintItem.data(), stepItem.data(), undoItem.data(), redoItem.data()}) {
         if (item != nullptr) box->addAction(item);
     }
+    new BoxKeys(box);
     shownBox = box;
     box->show();
 }
@@ -134,17 +175,20 @@ public:
 // through without letting events in; one that takes longer than QuietTime
 // is made a run for the rest of the program (the load item and
 // ClearPicture disabled, so marking, loading and Start are refused; F12
-// enabled, StopRequested False), events go through every EventInterval, and
-// F12 or Esc stop it.  The run state is left again when the listener goes.
+// enabled, StopRequested False), events go through every EventInterval,
+// the line caption of the panel shows what the search does, as with
+// "Досчитать перебором", and F12 or Esc stop it.  The run state and the
+// caption are left again when the listener goes.
 class CheckWatch final : public exact::Listener {
 public:
-    // limit: the search gives up after that long (TimedOut() then tells).
-    explicit CheckWatch(std::optional<std::chrono::milliseconds> limit = std::nullopt) : limit_(limit) {}
+    CheckWatch() = default;
     CheckWatch(const CheckWatch&) = delete;
     CheckWatch& operator=(const CheckWatch&) = delete;
     ~CheckWatch() override {
         if (!running_) return;
         QCoreApplication::instance()->removeEventFilter(&escape_);
+        lineCaption_.Narrow();
+        Ui().SetCaption(Label::Label4, captionBefore_);
         Model.StopRequested = stopBefore_;
         Model.SkipRequested = False;
         Ui().SetEnabled(MenuItem::BreakWork, false);
@@ -154,12 +198,8 @@ public:
         UpdateItems();
     }
 
-    bool Poll(const exact::Progress&, const exact::CellView&) override {
+    bool Poll(const exact::Progress& progress, const exact::CellView&) override {
         const Clock::time_point now = Clock::now();
-        if (limit_ && now - start_ >= *limit_) {
-            timedOut_ = true;
-            return true;
-        }
         if (!running_) {
             if (now - start_ < QuietTime) return false;
             Run();
@@ -167,11 +207,10 @@ public:
         if (Model.StopRequested == True) return true;
         if (now - lastEvents_ < EventInterval) return false;
         lastEvents_ = now;
+        ShowSearchLine(progress, lineCaption_);
         QCoreApplication::processEvents();
         return Model.StopRequested == True;
     }
-
-    bool TimedOut() const { return timedOut_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -187,24 +226,25 @@ private:
         Ui().SetEnabled(MenuItem::BreakWork, true);
         Model.StopRequested = False;
         Ui().SetEnabled(MenuItem::LoadFileCWD, false);
+        captionBefore_ = Ui().Caption(Label::Label4);
         QCoreApplication::instance()->installEventFilter(&escape_);
     }
 
     const Clock::time_point start_ = Clock::now();
     Clock::time_point lastEvents_{};
-    const std::optional<std::chrono::milliseconds> limit_;
     bool running_ = false;
-    bool timedOut_ = false;
     i16 stopBefore_ = True;
     bool clearBefore_ = true;
+    std::string captionBefore_;
+    LineCaptionPlace lineCaption_;
     EscapeFilter escape_;
 };
 
 // The marks against the solution, from a copy of the puzzle (events may go
 // through while the solver works).
-exact::MarkCheck CheckedMarks(CheckWatch& watch) {
+exact::MarkCheck CheckedMarks(CheckWatch& watch, const exact::CheckTimes& times = {}) {
     const auto given = std::make_unique<PuzzleModel>(Model);
-    return Checker().Check(*given, &watch);
+    return Checker().Check(*given, &watch, times);
 }
 
 picture::Outlines WrongOutlines(const exact::MarkCheck& check) {
@@ -234,12 +274,29 @@ picture::Outlines StepOutlines(const exact::Step& step) {
 std::string NoSolutionText() { return "У кроссворда нет решения: отметки проверить не с чем."; }
 
 std::string FixFirstText(const exact::MarkCheck& check) {
-    return "Сначала исправьте отметки: неверных " + std::to_string(check.wrong.size()) + ".";
+    return std::string("Сначала исправьте отметки: неверных ") + (check.atMost ? "не больше " : "") +
+           std::to_string(check.wrong.size()) + ".";
 }
 
-// A check before a hint or a step: true when the marks are right; else the
-// wrong marks are outlined and the box says so (nothing after a stop).
-bool MarksRight(const char* title) {
+// The hint where reasoning ends short of the picture: how to finish it, and
+// why no reasoning can, when the clues allow several solutions.
+std::string HintText(const exact::Step& step, bool several) {
+    const std::string text = exact::StepText(step);
+    if (step.kind != exact::Step::Kind::None || step.complete) return text;
+    if (several) {
+        return text +
+               " У кроссворда несколько решений, и по цифрам не узнать, какое из них задумано; команда "
+               "\"Параметры решения - Досчитать перебором\" (F9) покажет одно из них.";
+    }
+    return text + " Дорешать его можно командой \"Параметры решения - Досчитать перебором\" (F9).";
+}
+
+// A check before a hint or a step: true when the marks are right (several
+// then tells whether the clues allow more than one solution, as far as the
+// check found out); else the wrong marks are outlined and the box says so,
+// or that the search was stopped.
+bool MarksRight(const char* title, bool& several) {
+    several = false;
     // A puzzle whose solution the solver does not find in HintSearchLimit
     // (a few of the hardest): the step is reasoned from the marks as they
     // stand, and marks that contradict a line's clues are told by the
@@ -252,13 +309,15 @@ bool MarksRight(const char* title) {
                std::memcmp(&a.ColClues, &b.ColClues, sizeof a.ColClues) == 0;
     };
     if (unsolved && sameClues(*unsolved, Model)) return true;
-    CheckWatch watch(HintSearchLimit);
-    const exact::MarkCheck check = CheckedMarks(watch);
-    if (check.outcome == exact::MarkCheck::Outcome::Stopped && watch.TimedOut()) {
-        unsolved = std::make_unique<PuzzleModel>(Model);
-        return true;
-    }
+    CheckWatch watch;
+    exact::CheckTimes times;
+    times.solution = HintSearchLimit;
+    const exact::MarkCheck check = CheckedMarks(watch, times);
+    several = check.several;
     switch (check.outcome) {
+        case exact::MarkCheck::Outcome::Unsolved:
+            unsolved = std::make_unique<PuzzleModel>(Model);
+            return true;
         case exact::MarkCheck::Outcome::Right:
             return true;
         case exact::MarkCheck::Outcome::Wrong:
@@ -270,7 +329,8 @@ bool MarksRight(const char* title) {
             Tell(title, NoSolutionText());
             return false;
         case exact::MarkCheck::Outcome::Stopped:
-            break;
+            Tell(title, StoppedHintText);
+            return false;
     }
     return false;
 }
@@ -373,16 +433,22 @@ void CheckMarks_Click() {
             ShowPicture();
             picture::ShowOutlines(WrongOutlines(check));
             const std::string count = std::to_string(check.wrong.size());
-            Tell(CheckTitle, check.several ? "У кроссворда несколько решений, но ни одно не подходит ко всем "
-                                             "вашим отметкам. Неверных отметок: " +
-                                                 count + " (по решению, ближайшему к ним)."
-                                           : "Неверных отметок: " + count + ".");
+            const std::string several =
+                "У кроссворда несколько решений, но ни одно не подходит ко всем вашим отметкам. ";
+            Tell(CheckTitle,
+                 !check.several ? "Неверных отметок: " + count + "."
+                 : check.atMost
+                     ? several + "Неверных отметок не больше " + count +
+                           " (по самому близкому к ним из решений, найденных за отведённое время)."
+                     : several + "Неверных отметок: " + count + " (по решению, ближайшему к ним).");
             break;
         }
         case exact::MarkCheck::Outcome::NoSolution:
             Tell(CheckTitle, NoSolutionText());
             break;
         case exact::MarkCheck::Outcome::Stopped:
+        case exact::MarkCheck::Outcome::Unsolved:
+            Tell(CheckTitle, StoppedCheckText);
             break;
     }
 }
@@ -390,22 +456,24 @@ void CheckMarks_Click() {
 void HintStep_Click() {
     if (!Idle()) return;
     ClearShown();
-    if (!MarksRight(HintTitle)) return;
+    bool several = false;
+    if (!MarksRight(HintTitle, several)) return;
     const exact::Step step = exact::NextStep(Model, Model.Cells);
     if (Decides(step)) {
         ShowPicture();
         picture::ShowOutlines(StepOutlines(step));
     }
-    Tell(HintTitle, exact::StepText(step));
+    Tell(HintTitle, HintText(step, several));
 }
 
 void MakeStep_Click() {
     if (!MayMark()) return;
     ClearShown();
-    if (!MarksRight(HintTitle)) return;
+    bool several = false;
+    if (!MarksRight(HintTitle, several)) return;
     const exact::Step step = exact::NextStep(Model, Model.Cells);
     if (!Decides(step)) {
-        Tell(HintTitle, exact::StepText(step));
+        Tell(HintTitle, HintText(step, several));
         return;
     }
     const GridTable before = Model.Cells;

@@ -15,7 +15,9 @@
 // None of them is offered during a run; the step, undo and redo are not
 // offered on a solved picture either, where marking is refused.  A search
 // that takes long works as a run does: the other commands and marking wait,
-// and F12 or Esc stops it (nothing is said then).
+// the panel's line caption shows what it does, and F12 or Esc stops it
+// (the box says so).  While the box of a check or a hint is shown, Enter
+// and Esc in the main window and the picture window close it.
 #pragma once
 
 namespace plometa::mainwindow {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/explain.h"
 #include "fixture.h"
 #include "mainwindow/puzzle_commands.h"
 #include "picture/outlines.h"
@@ -374,24 +376,41 @@ private slots:
         QCOMPARE(f->messages.size(), before);
     }
 
-    // A long search is a run until it ends: F12 and Esc stop it, nothing is
-    // said, and the window is idle again with the marks as they were.
+    // A long search is a run until it ends: the panel's line caption shows
+    // what it does, F12 and Esc stop it, the box says so, and the window is
+    // idle again with the marks and the caption as they were.
     void longSearchStops_data() {
         QTest::addColumn<bool>("escape");
-        QTest::newRow("F12") << false;
-        QTest::newRow("Esc") << true;
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("check, F12") << false << "CheckMarks"
+                                    << "Проверка отметок"
+                                    << "Проверка прервана.";
+        QTest::newRow("check, Esc") << true << "CheckMarks"
+                                    << "Проверка отметок"
+                                    << "Проверка прервана.";
+        QTest::newRow("hint, Esc") << true << "HintStep"
+                                   << "Подсказка"
+                                   << "Подсказка прервана.";
     }
     void longSearchStops() {
         QFETCH(bool, escape);
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
         QVERIFY(f->window->Form_Load({Corpus("wolter_faase.cwd")}));
         f->window->show();
         Model.Cells(1, 1) = Crossed;
+        const QString captionBefore = f->caption("Label4");
         bool running = false;
+        QString caption;
         QTimer stop;
         stop.setSingleShot(true);
         QObject::connect(&stop, &QTimer::timeout, [&] {
             running = RunInProgress() && item("BreakWork")->isEnabled() && !MarkingAllowed() &&
                       !item("HintStep")->isEnabled();
+            caption = f->caption("Label4");
             if (escape) {
                 QTest::keyClick(f->window.get(), Qt::Key_Escape);
             } else {
@@ -399,9 +418,14 @@ private slots:
             }
         });
         stop.start(300);
-        item("CheckMarks")->trigger();
+        item(command.toLatin1().constData())->trigger();
         QVERIFY(running);
-        QVERIFY(f->messages.empty());
+        QVERIFY2(caption.startsWith("Строка") || caption.startsWith("Столбец") || caption.startsWith("Поиск"),
+                 qPrintable(caption));
+        QCOMPARE(f->caption("Label4"), captionBefore);
+        QCOMPARE(f->messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(f->messages.back().title), title);
+        QCOMPARE(QString::fromStdString(LastText()), text);
         QVERIFY(!RunInProgress());
         QVERIFY(MarkingAllowed());
         QVERIFY(!item("BreakWork")->isEnabled());
@@ -425,6 +449,75 @@ private slots:
         item("HintStep")->trigger();
         QVERIFY(!waited);
         QCOMPARE(f->messages.size(), std::size_t{2});
+    }
+
+    // The answer box takes no focus, so Enter and Esc meant for it reach the
+    // window below: there they close the box and start no run; with no box,
+    // Enter starts the run as always.
+    void boxKeysCloseTheBox_data() {
+        QTest::addColumn<bool>("inPicture");
+        QTest::addColumn<int>("key");
+        QTest::newRow("main window, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("main window, keypad Enter") << false << int(Qt::Key_Enter);
+        QTest::newRow("main window, Esc") << false << int(Qt::Key_Escape);
+        QTest::newRow("picture window, Enter") << true << int(Qt::Key_Return);
+        QTest::newRow("picture window, Esc") << true << int(Qt::Key_Escape);
+    }
+    void boxKeysCloseTheBox() {
+        QFETCH(bool, inPicture);
+        QFETCH(int, key);
+        LoadLetter();
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        SetCells({"x##", "", "#", "..#"});  // two wrong
+        const GridTable marks = Model.Cells;
+        auto record = std::move(f->window->windowSystem().messageHook);  // the box itself, as a user sees it
+        QTest::keyClick(f->window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        f->window->windowSystem().messageHook = std::move(record);
+        QPointer<QMessageBox> box = f->window->findChild<QMessageBox*>("HintBox");
+        QVERIFY(box != nullptr && box->isVisible());
+        QCOMPARE(box->text(), "Неверных отметок: 2.");
+
+        QWidget* target = inPicture ? picture::Form2() : f->window.get();
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        QTest::keyClick(target, Qt::Key(key));
+        QVERIFY(box == nullptr || !box->isVisible());
+        QVERIFY2(f->messages.empty(), f->messages.empty() ? "" : LastText().c_str());
+        QVERIFY(std::memcmp(&marks, &Model.Cells, sizeof marks) == 0);
+        QVERIFY(MarkingAllowed());
+
+        QTest::keyClick(target, Qt::Key_Return);  // no box: "Запуск"
+        QVERIFY(std::memcmp(&marks, &Model.Cells, sizeof marks) != 0 || !f->messages.empty());
+    }
+
+    // Where reasoning ends short of the picture, the hint names the command
+    // that finishes it, and says when the clues allow several solutions.
+    void lastHint() {
+        const std::string none =
+            "Ни одна строка или столбец сами по себе и ни одна проба клетки больше ничего не решают: дальше "
+            "решает только перебор.";
+        QVERIFY(f->window->Form_Load({Corpus("webpbn06574_forever.cwd")}));  // one solution, search needed
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
+        const exact::Walk walk = exact::WalkFromEmpty(Model, nullptr);
+        QVERIFY(!walk.last.complete);
+        Model.Cells = walk.cells;
+        QTest::keyClick(f->window.get(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(LastText(),
+                 none + " Дорешать его можно командой \"Параметры решения - Досчитать перебором\" (F9).");
+
+        const QString twoWays = WriteFile("two.cwd", "5\n5\n1\n1\n0\n0\n0\n\n1\n1\n0\n0\n0\n");
+        QVERIFY(f->window->Form_Load({twoWays}));
+        SetCells({"..xxx", "..xxx", "xxxxx", "xxxxx", "xxxxx"});
+        QTest::keyClick(f->window.get(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(LastText(),
+                 none +
+                     " У кроссворда несколько решений, и по цифрам не узнать, какое из них задумано; "
+                     "команда \"Параметры решения - Досчитать перебором\" (F9) покажет одно из них.");
+        QTest::keyClick(f->window.get(), Qt::Key_J, Qt::ControlModifier);  // the step says the same
+        QCOMPARE(f->messages.size(), std::size_t{3});
+        QCOMPARE(f->messages[2].text, f->messages[1].text);
     }
 
 private:
