@@ -51,6 +51,7 @@ QStringList PastedLines(QString text) {
 class StatusLines : public QLabel {
 public:
     StatusLines(int lines, QWidget* parent) : QLabel(parent), lines_(lines) {
+        setTextFormat(Qt::PlainText);  // drawn as it stands, line by line
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
 
