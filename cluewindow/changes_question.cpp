@@ -12,7 +12,7 @@ QMessageBox* AskToSaveChanges(QWidget* window, bool canSave, const QString& whyN
     box->setObjectName(QStringLiteral("SaveChangesQuestion"));
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(canSave ? QStringLiteral("Если не сохранить, изменения пропадут.")
-                                    : QStringLiteral("Сохранить можно, когда всё сходится: ") + whyNot);
+                                    : QStringLiteral("Сохранить пока нельзя: не всё сходится.\n") + whyNot);
     const auto addButton = [box](const char* name, const QString& caption, QMessageBox::ButtonRole role) {
         QPushButton* button = box->addButton(caption, role);
         button->setObjectName(QString::fromLatin1(name));

@@ -459,7 +459,8 @@ private slots:
         QVERIFY(question != nullptr);
         QCOMPARE(question->text(), "Сохранить изменения?");
         QVERIFY(!Answer(w, "SaveChanges"));  // the clues do not check: no saving yet
-        QVERIFY(question->informativeText().startsWith("Сохранить можно, когда всё сходится: "));
+        QCOMPARE(question->informativeText(),
+                 "Сохранить пока нельзя: не всё сходится.\n" + Text(w, "CheckResult").section(u'\n', 0, 0));
         QVERIFY(Answer(w, "CancelClosing"));
         QVERIFY(!Gone());
         QCOMPARE(w->rowCount()->value(), 6);
