@@ -103,15 +103,17 @@ private:
 
 // Newer Qt names the action; here its text tells it (in whatever
 // language Qt speaks, since the same translation made it).
-QAction* PasteAction(const QMenu& menu) {
+QAction* StandardAction(const QMenu& menu, const char* name, const char* text) {
     for (QAction* action : menu.actions()) {
-        if (action->objectName() == QLatin1String("edit-paste") ||
-            action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+        if (action->objectName() == QLatin1String(name) ||
+            action->text().section(u'\t', 0, 0) == QLineEdit::tr(text)) {
             return action;
         }
     }
     return nullptr;
 }
+
+QAction* PasteAction(const QMenu& menu) { return StandardAction(menu, "edit-paste", "&Paste"); }
 
 // ---- The field ------------------------------------------------------------
 
@@ -145,11 +147,20 @@ void ClueField::focusInEvent(QFocusEvent* event) {
 
 void ClueField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
-    // The menu's "Paste" goes the same way as Ctrl+V.
-    if (QAction* paste = PasteAction(*menu)) {
-        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, &ClueField::PasteClipboard);
-    }
+    // The menu's "Paste", "Undo" and "Redo" go the same way as Ctrl+V,
+    // Ctrl+Z and Ctrl+Y.
+    const auto reroute = [this](QAction* action, auto signal) {
+        if (action == nullptr) return;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, signal);
+    };
+    reroute(PasteAction(*menu), &ClueField::PasteClipboard);
+    QAction* undo = StandardAction(*menu, "edit-undo", "&Undo");
+    QAction* redo = StandardAction(*menu, "edit-redo", "&Redo");
+    reroute(undo, &ClueField::UndoRequested);
+    reroute(redo, &ClueField::RedoRequested);
+    if (undo != nullptr && pasteStepAvailable && pasteStepAvailable(true)) undo->setEnabled(true);
+    if (redo != nullptr && pasteStepAvailable && pasteStepAvailable(false)) redo->setEnabled(true);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
@@ -280,6 +291,7 @@ QWidget* ClueWindow::BuildList(bool row) {
         connect(field, &ClueField::NextRequested, this, [this, field] { FocusNext(field); });
         connect(field, &ClueField::LinesPasted, this,
                 [this, field](const QStringList& lines) { PasteLines(field, lines); });
+        field->pasteStepAvailable = [this](bool back) { return PasteStepAvailable(back); };
         connect(field, &ClueField::UndoRequested, this, [this, field] { StepThroughPastes(field, true); });
         connect(field, &ClueField::RedoRequested, this, [this, field] { StepThroughPastes(field, false); });
         // The field in view as Tab, Enter or a paste reaches it.
@@ -394,10 +406,15 @@ void ClueWindow::SetTexts(const ClueTexts& texts) {
 // A paste is undone where the fields are as it left them (and done again
 // where they are as it found them); otherwise Ctrl+Z and Ctrl+Y act on what
 // was typed since, in the field, as a field does.
+bool ClueWindow::PasteStepAvailable(bool back) const {
+    const std::vector<PasteStep>& from = back ? undo_ : redo_;
+    return !from.empty() && (back ? from.back().after : from.back().before) == Texts();
+}
+
 void ClueWindow::StepThroughPastes(ClueField* field, bool back) {
     std::vector<PasteStep>& from = back ? undo_ : redo_;
     std::vector<PasteStep>& to = back ? redo_ : undo_;
-    if (!from.empty() && (back ? from.back().after : from.back().before) == Texts()) {
+    if (PasteStepAvailable(back)) {
         const PasteStep step = from.back();
         from.pop_back();
         to.push_back(step);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "input/puzzle_files.h"
@@ -42,6 +43,10 @@ class ClueField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
+    // Whether the window has a paste to undo (true) or redo here, for the
+    // context menu's "Undo" and "Redo".
+    std::function<bool(bool back)> pasteStepAvailable;
+
 signals:
     void NextRequested();
     void LinesPasted(const QStringList& lines);
@@ -60,7 +65,10 @@ private:
     void PasteClipboard();
 };
 
-// The "Paste" item of a field's standard context menu, or nullptr.
+// An item of a field's standard context menu, by its objectName in newer Qt
+// or its text ("&Paste", "&Undo"), or nullptr.
+QAction* StandardAction(const QMenu& menu, const char* name, const char* text);
+// The "Paste" item.
 QAction* PasteAction(const QMenu& menu);
 
 // Everything the window holds: the sizes and the text of every field,
@@ -152,6 +160,7 @@ private:
     // it cannot be read): what Changed compares.
     QStringList Reading() const;
     void Restore(const ClueTexts& texts, ClueField* focus);
+    bool PasteStepAvailable(bool back) const;
     void StepThroughPastes(ClueField* field, bool back);  // Ctrl+Z (back) and Ctrl+Y
 
     QSpinBox* rowCount_ = nullptr;

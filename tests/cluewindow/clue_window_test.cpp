@@ -288,22 +288,30 @@ private slots:
         Paste(w->field(true, 1), "2");
         QCOMPARE(w->field(true, 1)->text(), "1 2");
 
-        // "Paste" of the field's context menu goes the same way.
+        // "Paste" and "Undo" of the field's context menu go the same way.
         QGuiApplication::clipboard()->setText("7\n8");
-        ClueField* field = w->field(true, 2);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(field, &menuEvent);
-        QMenu* menu = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* m = qobject_cast<QMenu*>(window); m != nullptr && m->isVisible()) menu = m;
-        }
-        QVERIFY(menu != nullptr);
-        QAction* paste = PasteAction(*menu);
+        const auto menuItem = [](ClueField* field, const char* name, const char* text) {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                        field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(field, &menuEvent);
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* m = qobject_cast<QMenu*>(window); m != nullptr && m->isVisible()) {
+                    m->close();
+                    return StandardAction(*m, name, text);
+                }
+            }
+            return static_cast<QAction*>(nullptr);
+        };
+        QAction* paste = menuItem(w->field(true, 2), "edit-paste", "&Paste");
         QVERIFY(paste != nullptr);
         paste->trigger();
-        menu->close();
         QCOMPARE(w->field(true, 2)->text(), "7");
         QCOMPARE(w->field(true, 3)->text(), "8");
+        QAction* undo = menuItem(w->field(true, 3), "edit-undo", "&Undo");
+        QVERIFY(undo != nullptr && undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(w->field(true, 2)->text(), "");
+        QCOMPARE(w->field(true, 3)->text(), "");
     }
 
     // A line that cannot stand is marked, with the reason in its tooltip and
