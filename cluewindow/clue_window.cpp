@@ -19,7 +19,6 @@
 
 #include "cluewindow/changes_question.h"
 #include "cluewindow/clue_line.h"
-#include "model/counted_word.h"
 #include "model/window_system.h"
 
 namespace plometa::cluewindow {
@@ -395,12 +394,16 @@ void ClueWindow::Restore(const ClueTexts& texts, ClueField* focus) {
     if (focus != nullptr && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
 }
 
-void ClueWindow::SetTexts(const ClueTexts& texts) {
-    Restore(texts, nullptr);
+void ClueWindow::StartAfresh() {
     undo_.clear();
     redo_.clear();
     unchanged_ = Reading();
     unchangedSaved_ = false;
+}
+
+void ClueWindow::SetTexts(const ClueTexts& texts) {
+    Restore(texts, nullptr);
+    StartAfresh();
 }
 
 // A paste is undone where the fields are as it left them (and done again
@@ -484,10 +487,7 @@ void ClueWindow::SetClues(const PuzzleClues& clues) {
     filling_ = false;
     ShowSizes();
     Check();
-    undo_.clear();
-    redo_.clear();
-    unchanged_ = Reading();
-    unchangedSaved_ = false;
+    StartAfresh();
 }
 
 PuzzleClues ClueWindow::Clues() const {

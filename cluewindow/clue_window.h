@@ -52,7 +52,7 @@ signals:
     void LinesPasted(const QStringList& lines);
     void FocusReceived();
     // Ctrl+Z and Ctrl+Y: the window undoes a paste of several lines as one
-    // step, and hands the rest back to the field (UndoTyping, RedoTyping).
+    // step, and hands the rest back to the field's own undo and redo.
     void UndoRequested();
     void RedoRequested();
 
@@ -160,6 +160,8 @@ private:
     // it cannot be read): what Changed compares.
     QStringList Reading() const;
     void Restore(const ClueTexts& texts, ClueField* focus);
+    // What the window shows now is its start: no change, nothing to undo.
+    void StartAfresh();
     bool PasteStepAvailable(bool back) const;
     void StepThroughPastes(ClueField* field, bool back);  // Ctrl+Z (back) and Ctrl+Y
 
