@@ -10,11 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "cluewindow/changes_question.h"
 #include "cluewindow/clue_line.h"
 #include "model/window_system.h"
 
@@ -40,17 +43,76 @@ QStringList PastedLines(QString text) {
 
 }  // namespace
 
+// A status text of the window that keeps its height whatever it says, so
+// that the lists above it stay where they are as one types: a fixed number
+// of lines, each cut short with "..." where it is too long, and then all of
+// it in the tooltip.  text() keeps the whole text.
+class StatusLines : public QLabel {
+public:
+    StatusLines(int lines, QWidget* parent) : QLabel(parent), lines_(lines) {
+        setTextFormat(Qt::PlainText);  // drawn as it stands, line by line
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void Show(const QString& text) {
+        setText(text);
+        UpdateToolTip();
+    }
+
+    QSize sizeHint() const override { return {0, Height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const int spacing = fontMetrics().lineSpacing();
+        const QStringList lines = text().split(u'\n');
+        for (int i = 0; i < lines.size() && i < lines_; ++i) {
+            const QString shown = fontMetrics().elidedText(lines[i], Qt::ElideRight, area.width());
+            style()->drawItemText(&painter,
+                                  QRect(area.left(), area.top() + i * spacing, area.width(), spacing),
+                                  static_cast<int>(alignment()) | Qt::AlignVCenter, palette(), isEnabled(),
+                                  shown, foregroundRole());
+        }
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        UpdateToolTip();
+    }
+
+private:
+    int Height() const {
+        const QMargins margins = contentsMargins();
+        return lines_ * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
+    }
+
+    void UpdateToolTip() {
+        const QStringList lines = text().split(u'\n');
+        bool cut = lines.size() > lines_;
+        for (const QString& line : lines) {
+            cut = cut || fontMetrics().horizontalAdvance(line) > contentsRect().width();
+        }
+        setToolTip(cut ? text() : QString());
+    }
+
+    int lines_;
+};
+
 // Newer Qt names the action; here its text tells it (in whatever
 // language Qt speaks, since the same translation made it).
-QAction* PasteAction(const QMenu& menu) {
+QAction* StandardAction(const QMenu& menu, const char* name, const char* text) {
     for (QAction* action : menu.actions()) {
-        if (action->objectName() == QLatin1String("edit-paste") ||
-            action->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+        if (action->objectName() == QLatin1String(name) ||
+            action->text().section(u'\t', 0, 0) == QLineEdit::tr(text)) {
             return action;
         }
     }
     return nullptr;
 }
+
+QAction* PasteAction(const QMenu& menu) { return StandardAction(menu, "edit-paste", "&Paste"); }
 
 // ---- The field ------------------------------------------------------------
 
@@ -65,6 +127,15 @@ void ClueField::keyPressEvent(QKeyEvent* event) {
         PasteClipboard();
         return;
     }
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        event->accept();
+        if (event == QKeySequence::Undo) {
+            emit UndoRequested();
+        } else {
+            emit RedoRequested();
+        }
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -75,11 +146,20 @@ void ClueField::focusInEvent(QFocusEvent* event) {
 
 void ClueField::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
-    // The menu's "Paste" goes the same way as Ctrl+V.
-    if (QAction* paste = PasteAction(*menu)) {
-        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
-        connect(paste, &QAction::triggered, this, &ClueField::PasteClipboard);
-    }
+    // The menu's "Paste", "Undo" and "Redo" go the same way as Ctrl+V,
+    // Ctrl+Z and Ctrl+Y.
+    const auto reroute = [this](QAction* action, auto signal) {
+        if (action == nullptr) return;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, signal);
+    };
+    reroute(PasteAction(*menu), &ClueField::PasteClipboard);
+    QAction* undo = StandardAction(*menu, "edit-undo", "&Undo");
+    QAction* redo = StandardAction(*menu, "edit-redo", "&Redo");
+    reroute(undo, &ClueField::UndoRequested);
+    reroute(redo, &ClueField::RedoRequested);
+    if (undo != nullptr && pasteStepAvailable && pasteStepAvailable(true)) undo->setEnabled(true);
+    if (redo != nullptr && pasteStepAvailable && pasteStepAvailable(false)) redo->setEnabled(true);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
@@ -122,7 +202,8 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
 
     auto* hint = new QLabel(
         QStringLiteral("Цифры линии пишите через пробел или запятую, у пустой линии - 0. Enter и Tab "
-                       "переходят к следующей линии; вставка нескольких строк заполняет линии подряд."),
+                       "переходят к следующей линии; вставка нескольких строк заполняет линии подряд "
+                       "(строки или столбцы, добавляя их, если не хватает), Ctrl+Z её отменяет."),
         this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
@@ -140,13 +221,14 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
     totals->addWidget(rowTotal_, 1);
     totals->addWidget(colTotal_, 1);
     layout->addLayout(totals);
-    compared_ = new QLabel(this);
+    compared_ = new StatusLines(1, this);
     compared_->setObjectName(QStringLiteral("TotalsCompared"));
     compared_->setAlignment(Qt::AlignHCenter);
     layout->addWidget(compared_);
-    result_ = new QLabel(this);
+    // At most three things stand in the way: the first marked line, the
+    // count of marked lines, and the lines not yet filled.
+    result_ = new StatusLines(3, this);
     result_->setObjectName(QStringLiteral("CheckResult"));
-    result_->setWordWrap(true);
     layout->addWidget(result_);
 
     auto* buttons = new QHBoxLayout;
@@ -171,12 +253,13 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
     for (QSpinBox* box : {rowCount_, colCount_}) {
         connect(box, &QSpinBox::valueChanged, this, [this] {
             ShowSizes();
-            Check();
+            if (!filling_) Check();
         });
     }
 
     ShowSizes();
     Check();
+    unchanged_ = Reading();
     resize(720, 620);
 }
 
@@ -186,6 +269,7 @@ QWidget* ClueWindow::BuildList(bool row) {
                                   : QStringLiteral("Столбцы (слева направо; цифры сверху вниз)"),
                               this);
     auto* scroll = new QScrollArea(box);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes from field to field, never to the list itself
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget(scroll);
@@ -206,6 +290,9 @@ QWidget* ClueWindow::BuildList(bool row) {
         connect(field, &ClueField::NextRequested, this, [this, field] { FocusNext(field); });
         connect(field, &ClueField::LinesPasted, this,
                 [this, field](const QStringList& lines) { PasteLines(field, lines); });
+        field->pasteStepAvailable = [this](bool back) { return PasteStepAvailable(back); };
+        connect(field, &ClueField::UndoRequested, this, [this, field] { StepThroughPastes(field, true); });
+        connect(field, &ClueField::RedoRequested, this, [this, field] { StepThroughPastes(field, false); });
         // The field in view as Tab, Enter or a paste reaches it.
         connect(field, &ClueField::FocusReceived, scroll,
                 [scroll, field] { scroll->ensureWidgetVisible(field); });
@@ -252,20 +339,137 @@ void ClueWindow::FocusNext(ClueField* from) {
 }
 
 void ClueWindow::PasteLines(ClueField* into, const QStringList& lines) {
-    const std::vector<ClueField*> shown = FieldsShown();
-    auto at = std::find(shown.begin(), shown.end(), into);
-    if (at == shown.end()) return;
+    const int side =
+        std::find(fields_[Rows].begin(), fields_[Rows].end(), into) != fields_[Rows].end() ? Rows : Columns;
+    const auto first =
+        static_cast<int>(std::find(fields_[side].begin(), fields_[side].end(), into) - fields_[side].begin());
+    QSpinBox* count = side == Rows ? rowCount_ : colCount_;
+    if (first >= MaxSize || first >= count->value()) return;
+    const ClueTexts before = Texts();
+    const auto needed = static_cast<long long>(first) + lines.size();
     filling_ = true;
-    ClueField* last = into;
-    for (const QString& line : lines) {
-        if (at == shown.end()) break;  // more lines than fields: the rest is dropped
-        (*at)->setText(line.trimmed());
-        last = *at;
-        ++at;
+    if (needed > count->value()) count->setValue(static_cast<int>(std::min<long long>(needed, MaxSize)));
+    for (int i = 0; i < lines.size() && first + i < MaxSize; ++i) {
+        fields_[side][first + i]->setText(lines[i].trimmed());
     }
     filling_ = false;
     Check();
+    ClueField* last = fields_[side][static_cast<int>(std::min<long long>(needed, MaxSize)) - 1];
     last->setFocus(Qt::OtherFocusReason);
+    undo_.push_back({before, Texts(), into});
+    redo_.clear();
+    if (needed > MaxSize) {
+        const long long left = needed - MaxSize;
+        Ui().ShowMessage(
+            MessageIcon::Information, windowTitle().toStdString(),
+            (side == Rows ? QStringLiteral("Не поместилось строк: %1 (в кроссворде не больше %2 строк).")
+                          : QStringLiteral("Не поместилось столбцов: %1 (в кроссворде не больше %2 "
+                                           "столбцов)."))
+                .arg(left)
+                .arg(MaxSize)
+                .toStdString());
+    }
+}
+
+ClueTexts ClueWindow::Texts() const {
+    ClueTexts texts;
+    texts.rows = rowCount_->value();
+    texts.cols = colCount_->value();
+    for (int side = Rows; side <= Columns; ++side) {
+        for (int i = 0; i < MaxSize; ++i) texts.lines[side][i] = fields_[side][i]->text();
+    }
+    return texts;
+}
+
+void ClueWindow::Restore(const ClueTexts& texts, ClueField* focus) {
+    filling_ = true;
+    rowCount_->setValue(texts.rows);
+    colCount_->setValue(texts.cols);
+    for (int side = Rows; side <= Columns; ++side) {
+        for (int i = 0; i < MaxSize; ++i) fields_[side][i]->setText(texts.lines[side][i]);
+    }
+    filling_ = false;
+    ShowSizes();
+    Check();
+    if (focus != nullptr && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+void ClueWindow::StartAfresh() {
+    undo_.clear();
+    redo_.clear();
+    unchanged_ = Reading();
+    unchangedSaved_ = false;
+}
+
+void ClueWindow::SetTexts(const ClueTexts& texts) {
+    Restore(texts, nullptr);
+    StartAfresh();
+}
+
+// A paste is undone where the fields are as it left them (and done again
+// where they are as it found them); otherwise Ctrl+Z and Ctrl+Y act on what
+// was typed since, in the field, as a field does.
+bool ClueWindow::PasteStepAvailable(bool back) const {
+    const std::vector<PasteStep>& from = back ? undo_ : redo_;
+    return !from.empty() && (back ? from.back().after : from.back().before) == Texts();
+}
+
+void ClueWindow::StepThroughPastes(ClueField* field, bool back) {
+    std::vector<PasteStep>& from = back ? undo_ : redo_;
+    std::vector<PasteStep>& to = back ? redo_ : undo_;
+    if (PasteStepAvailable(back)) {
+        const PasteStep step = from.back();
+        from.pop_back();
+        to.push_back(step);
+        Restore(back ? step.before : step.after, step.into);
+    } else if (back) {
+        field->undo();
+    } else {
+        field->redo();
+    }
+}
+
+QStringList ClueWindow::Reading() const {
+    QStringList reading = {QString::number(rowCount_->value()), QString::number(colCount_->value())};
+    for (int side = Rows; side <= Columns; ++side) {
+        const int shown = side == Rows ? rowCount_->value() : colCount_->value();
+        const int length = side == Rows ? colCount_->value() : rowCount_->value();
+        for (int i = 0; i < shown; ++i) {
+            const QString text = fields_[side][i]->text();
+            const CheckedLine line = CheckLine(text, length, side == Rows);
+            reading.append(line.filled && line.problem.isEmpty() ? LineText(line.clues) : text.trimmed());
+        }
+    }
+    return reading;
+}
+
+void ClueWindow::Saved() {
+    unchanged_ = Reading();
+    unchangedSaved_ = true;
+}
+
+void ClueWindow::reject() {
+    if (asking_) return;
+    if (!Changed()) {
+        closing_ = unchangedSaved_ ? Closing::Saved : Closing::Left;
+        QDialog::reject();
+        return;
+    }
+    asking_ = true;
+    const QString whyNot = result_->text().section(u'\n', 0, 0);
+    AskToSaveChanges(this, valid_, whyNot, [this](ChangesAnswer answer) {
+        asking_ = false;
+        if (answer == ChangesAnswer::Save) {
+            Save_Click();
+            if (Changed()) return;  // not saved after all: the window stays
+            closing_ = Closing::Saved;
+        } else if (answer == ChangesAnswer::Discard) {
+            closing_ = Closing::Discarded;
+        } else {
+            return;
+        }
+        QDialog::reject();
+    });
 }
 
 void ClueWindow::SetClues(const PuzzleClues& clues) {
@@ -283,6 +487,7 @@ void ClueWindow::SetClues(const PuzzleClues& clues) {
     filling_ = false;
     ShowSizes();
     Check();
+    StartAfresh();
 }
 
 PuzzleClues ClueWindow::Clues() const {
@@ -344,12 +549,12 @@ void ClueWindow::Check() {
         difference == 0 ? QApplication::palette(compared_).color(QPalette::WindowText) : DifferenceColour);
     compared_->setPalette(comparedPalette);
     if (difference == 0) {
-        compared_->setText(QStringLiteral("Суммы равны."));
+        compared_->Show(QStringLiteral("Суммы равны."));
     } else if (difference > 0) {
-        compared_->setText(
+        compared_->Show(
             QStringLiteral("Сумма строк больше на %1, а суммы должны быть равны.").arg(difference));
     } else {
-        compared_->setText(
+        compared_->Show(
             QStringLiteral("Сумма столбцов больше на %1, а суммы должны быть равны.").arg(-difference));
     }
 
@@ -376,7 +581,7 @@ void ClueWindow::Check() {
             result.append(QString::fromStdString(*failure));
         }
     }
-    result_->setText(valid_ ? QStringLiteral("Всё сходится: можно решать.") : result.join(u'\n'));
+    result_->Show(valid_ ? QStringLiteral("Всё сходится: можно решать.") : result.join(u'\n'));
     solve_->setEnabled(valid_);
     save_->setEnabled(valid_);
 }
@@ -389,6 +594,7 @@ void ClueWindow::Solve_Click() {
         Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
         return;
     }
+    closing_ = Closing::Solved;
     emit SolveRequested(clues);
     accept();
 }

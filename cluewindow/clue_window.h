@@ -3,21 +3,24 @@
 // the reason in its tooltip) and whether the totals of rows and columns
 // agree.  "Решить" (offered only when everything checks) reports the clues
 // with SolveRequested and closes the window; "Сохранить как..." reports them
-// with SaveRequested; "Отмена", Esc and the close box close it, and nothing
-// else happens.  The window installs and saves nothing itself: whoever opened
-// it does that.
+// with SaveRequested; "Отмена", Esc and the close box close it, asking first
+// whether to save when something was changed since the window opened or was
+// last saved.  The window installs and saves nothing itself: whoever opened
+// it does that, and tells it of a save that succeeded (Saved).
 //
 // Controls carry objectNames: RowCount and ColCount (the sizes), RowClues1..
 // RowClues100 and ColClues1..ColClues100 (the fields; those beyond the sizes
 // are hidden and keep their text), RowTotal, ColTotal and TotalsCompared,
-// CheckResult (what stands in the way of solving), and the buttons
-// SavePuzzle, SolvePuzzle and CancelClues.
+// CheckResult (what stands in the way of solving, elided to three lines, all
+// of it in the tooltip), and the buttons SavePuzzle, SolvePuzzle and
+// CancelClues.
 #pragma once
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "input/puzzle_files.h"
@@ -30,6 +33,8 @@ class QSpinBox;
 
 namespace plometa::cluewindow {
 
+class StatusLines;
+
 // A field of clues: Enter asks for the next field, and a paste of several
 // lines hands them to the window instead of joining them into one.
 class ClueField : public QLineEdit {
@@ -38,10 +43,18 @@ class ClueField : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
+    // Whether the window has a paste to undo (true) or redo here, for the
+    // context menu's "Undo" and "Redo".
+    std::function<bool(bool back)> pasteStepAvailable;
+
 signals:
     void NextRequested();
     void LinesPasted(const QStringList& lines);
     void FocusReceived();
+    // Ctrl+Z and Ctrl+Y: the window undoes a paste of several lines as one
+    // step, and hands the rest back to the field's own undo and redo.
+    void UndoRequested();
+    void RedoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,13 +65,31 @@ private:
     void PasteClipboard();
 };
 
-// The "Paste" item of a field's standard context menu, or nullptr.
+// An item of a field's standard context menu, by its objectName in newer Qt
+// or its text ("&Paste", "&Undo"), or nullptr.
+QAction* StandardAction(const QMenu& menu, const char* name, const char* text);
+// The "Paste" item.
 QAction* PasteAction(const QMenu& menu);
+
+// Everything the window holds: the sizes and the text of every field,
+// hidden fields included.
+struct ClueTexts {
+    int rows = 10;
+    int cols = 10;
+    std::array<std::array<QString, 100>, 2> lines;  // [0] rows, [1] columns, each to MaxSize
+
+    bool operator==(const ClueTexts&) const = default;
+};
 
 class ClueWindow : public QDialog {
     Q_OBJECT
 
 public:
+    // How the window went: with its clues solved, its changes saved (or
+    // nothing changed since the last save), its changes discarded on
+    // purpose (the answer "Не сохранять"), or else (Left).
+    enum class Closing { Left, Solved, Saved, Discarded };
+
     static constexpr int MinSize = 5;
     static constexpr int MaxSize = 100;
 
@@ -67,6 +98,16 @@ public:
 
     // Shows the clues of a puzzle, its title and attribution kept for saving.
     void SetClues(const PuzzleClues& clues);
+    // What the window holds, and shows it again (each counts as the window's
+    // start: no change yet, nothing to undo).
+    ClueTexts Texts() const;
+    void SetTexts(const ClueTexts& texts);
+    // Something was changed since the window opened or was last saved: the
+    // sizes, or a line shown now reads otherwise ("1,2" and "1 2" read alike).
+    bool Changed() const { return Reading() != unchanged_; }
+    // Whoever saved the clues of SaveRequested tells the window so.
+    void Saved();
+    Closing HowClosed() const { return closing_; }
     // The clues as typed (a line with a problem gives what could be read).
     PuzzleClues Clues() const;
     // Every line filled and fitting, equal totals, and the final check of
@@ -85,8 +126,14 @@ public:
     void Save_Click();
 
     // Lines pasted into a field: the first replaces that field's text, the
-    // others fill the fields after it (rows, then columns).
+    // others fill the fields after it in the same list, rows or columns,
+    // adding rows or columns up to MaxSize where they need more; what does
+    // not fit even then is told.  One step for Ctrl+Z.
     void PasteLines(ClueField* into, const QStringList& lines);
+
+    // Esc, "Отмена" and the close box come here: with changes, the question
+    // first.
+    void reject() override;
 
 signals:
     void SolveRequested(const plometa::PuzzleClues& clues);
@@ -96,12 +143,27 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A paste of several lines, to undo and redo as one step.
+    struct PasteStep {
+        ClueTexts before;
+        ClueTexts after;
+        ClueField* into;
+    };
+
     QWidget* BuildList(bool row);
     void ShowSizes();
     void Check();
     // The fields shown, rows first.
     std::vector<ClueField*> FieldsShown() const;
     void FocusNext(ClueField* from);
+    // The sizes and, for each line shown, its clues as read (its text where
+    // it cannot be read): what Changed compares.
+    QStringList Reading() const;
+    void Restore(const ClueTexts& texts, ClueField* focus);
+    // What the window shows now is its start: no change, nothing to undo.
+    void StartAfresh();
+    bool PasteStepAvailable(bool back) const;
+    void StepThroughPastes(ClueField* field, bool back);  // Ctrl+Z (back) and Ctrl+Y
 
     QSpinBox* rowCount_ = nullptr;
     QSpinBox* colCount_ = nullptr;
@@ -109,14 +171,20 @@ private:
     std::array<std::array<QWidget*, MaxSize>, 2> numberLabels_{};  // the line numbers beside them
     QLabel* rowTotal_ = nullptr;
     QLabel* colTotal_ = nullptr;
-    QLabel* compared_ = nullptr;
-    QLabel* result_ = nullptr;
+    StatusLines* compared_ = nullptr;
+    StatusLines* result_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* solve_ = nullptr;
     QPushButton* cancel_ = nullptr;
     PuzzleInfo info_;
     bool valid_ = false;
-    bool filling_ = false;  // many fields change at once: check once at the end
+    bool filling_ = false;         // many fields change at once: check once at the end
+    QStringList unchanged_;        // Reading() when opened or last saved
+    bool unchangedSaved_ = false;  // ... and it was a save
+    Closing closing_ = Closing::Left;
+    bool asking_ = false;
+    std::vector<PasteStep> undo_;
+    std::vector<PasteStep> redo_;
 };
 
 }  // namespace plometa::cluewindow

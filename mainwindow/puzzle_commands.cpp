@@ -122,7 +122,9 @@ bool CommandAllowed() {
 // A window that hands clue lists over ("Решить", "Сохранить как..."): its
 // solve installs them through the one way in, its save goes through the save
 // dialog over the window.  A puzzle saved and then solved unchanged keeps
-// the file's name in the main window.
+// the file's name in the main window.  Clues the same as the puzzle's
+// install nothing: the puzzle stays as it is, with its marks, its undo and
+// its picture window.
 template <class Window>
 void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name) {
     struct Saved {
@@ -131,15 +133,28 @@ void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name) 
     };
     auto saved = std::make_shared<std::optional<Saved>>();
     QObject::connect(window, &Window::SaveRequested, window, [window, saved](const PuzzleClues& clues) {
-        if (const std::optional<QString> path = SaveCluesAs(window, clues)) *saved = Saved{clues, *path};
+        if (const std::optional<QString> path = SaveCluesAs(window, clues)) {
+            *saved = Saved{clues, *path};
+            if constexpr (requires { window->Saved(); }) window->Saved();
+        }
     });
     QObject::connect(window, &Window::SolveRequested, form1, [form1, saved, name](const PuzzleClues& clues) {
         if (form1->Ending() || RunInProgress()) return;
+        const bool savedAs = saved->has_value() && (*saved)->clues == clues;
+        if (const PuzzleClues loaded = ModelClues(); clues.rows == loaded.rows && clues.cols == loaded.cols &&
+                                                     clues.rowClues == loaded.rowClues &&
+                                                     clues.colClues == loaded.colClues) {
+            if (savedAs) {
+                form1->SetPuzzleName(QFileInfo((*saved)->path).fileName(),
+                                     QDir::toNativeSeparators((*saved)->path));
+            }
+            return;
+        }
         if (const std::optional<std::string> failure = InstallClues(clues)) {
             Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
             return;
         }
-        if (saved->has_value() && (*saved)->clues == clues) {
+        if (savedAs) {
             PuzzleInstalled(*form1, QFileInfo((*saved)->path).fileName(),
                             QDir::toNativeSeparators((*saved)->path));
         } else {
@@ -158,15 +173,36 @@ void ShowBeside(QDialog* window) {
     window->activateWindow();
 }
 
+// What the last clue-entry window held when it went without its clues
+// solved, saved or discarded on purpose: "Новый кроссворд..." of the same
+// main window brings it back.
+struct Draft {
+    QPointer<MainWindow> form1;
+    cluewindow::ClueTexts texts;
+};
+std::optional<Draft> draft;
+
 void OpenClueWindow(const std::optional<PuzzleClues>& clues) {
     if (!CommandAllowed()) return;
     MainWindow* form1 = Form1();
     if (clueWindow != nullptr) return;  // one at a time (it is modal)
     clueWindow = new cluewindow::ClueWindow(form1);
+    const bool fromDraft = !clues && draft.has_value() && draft->form1 == form1;
     if (clues) {
         clueWindow->SetClues(*clues);
         clueWindow->setWindowTitle(QStringLiteral("Изменить цифры кроссворда"));
+    } else if (fromDraft) {
+        clueWindow->SetTexts(draft->texts);
     }
+    // Connected first, so that the window is still whole when it is read.
+    QObject::connect(clueWindow.data(), &QDialog::finished, clueWindow.data(),
+                     [window = clueWindow.data(), form1, fromDraft] {
+                         if (window->HowClosed() != cluewindow::ClueWindow::Closing::Left) {
+                             draft.reset();
+                         } else if (fromDraft || window->Changed()) {
+                             draft = Draft{form1, window->Texts()};
+                         }
+                     });
     ConnectCluesWindow(clueWindow.data(), form1, TypedName);
     ShowBeside(clueWindow);
 }

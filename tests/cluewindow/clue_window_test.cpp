@@ -1,15 +1,18 @@
 // The clue-entry window, opened from "Редактирование": typing and pasting
 // clues, the lines it marks and why, the totals, "Решить" offered only when
-// everything checks and installing the puzzle as a file load does, "Отмена",
-// Esc and the close box leaving everything as it was, and saving.
+// everything checks and installing the puzzle as a file load does (or
+// nothing, with the puzzle's own clues), closing only after a question when
+// something was changed, the last clues brought back, and saving.
 #include "cluewindow/clue_window.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include "input/puzzle_files.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/puzzle_commands.h"
+#include "picture/picture.h"
 
 using namespace plometa;
 using namespace plometa::cluewindow;
@@ -99,6 +103,23 @@ private:
         return w->findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
+    // The question before closing, while it is shown.
+    static QMessageBox* Question(ClueWindow* w) {
+        auto* box = w->findChild<QMessageBox*>("SaveChangesQuestion");
+        return box != nullptr && box->isVisible() ? box : nullptr;
+    }
+
+    // Clicks a button of the question; false when there is none or it is
+    // not offered.
+    static bool Answer(ClueWindow* w, const char* button) {
+        QMessageBox* box = Question(w);
+        auto* b = box != nullptr ? box->findChild<QPushButton*>(button) : nullptr;
+        if (b == nullptr || !b->isEnabled()) return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return true;
+    }
+
     // The window has gone (closed and deleted).
     static bool Gone() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -116,7 +137,8 @@ private:
         if (w == nullptr) return nullptr;
         const CwdLines cwd = ReadCwdLines(path);
         SetSize(w, cwd.rows, cwd.cols);
-        Paste(w->field(true, 1), cwd.clues.join(u'\n'));
+        Paste(w->field(true, 1), cwd.clues.mid(0, cwd.rows).join(u'\n'));
+        Paste(w->field(false, 1), cwd.clues.mid(cwd.rows).join(u'\n'));
         return w;
     }
 
@@ -206,42 +228,90 @@ private slots:
         QVERIFY(ClueEntryWindow() != nullptr);  // Enter never closed the window
     }
 
-    // Several lines pasted fill the field and those after it, rows and then
-    // columns; what does not fit is dropped; one line pastes as usual.
-    void pasteFillsFollowingFields() {
+    // Several lines pasted fill the field and those after it in their own
+    // list, adding rows (or columns) where they need more, and never run on
+    // into the other list; up to 100 lines, and what does not fit is told.
+    // One Ctrl+Z takes the whole paste back (after what was typed since),
+    // Ctrl+Y brings it again.  One line pastes as usual.
+    void pasteFillsItsOwnList() {
         ClueWindow* w = Open(false);
         QVERIFY(w != nullptr);
         SetSize(w, 5, 5);
+        w->field(true, 4)->setText("9");
+        w->field(false, 1)->setText("4");
         Paste(w->field(true, 4), "1\r\n2 2\r\n3\r\n");
+        QCOMPARE(w->rowCount()->value(), 6);
         QCOMPARE(w->field(true, 4)->text(), "1");
         QCOMPARE(w->field(true, 5)->text(), "2 2");
-        QCOMPARE(w->field(false, 1)->text(), "3");
-        QCOMPARE(w->field(false, 2)->text(), "");
-        Paste(w->field(false, 4), "4\n5\n6");
-        QCOMPARE(w->field(false, 4)->text(), "4");
-        QCOMPARE(w->field(false, 5)->text(), "5");
-        QCOMPARE(w->field(false, 6)->text(), "");  // hidden: beyond the size
+        QCOMPARE(w->field(true, 6)->text(), "3");
+        QVERIFY(w->field(true, 6)->isVisible());
+        QCOMPARE(w->field(false, 1)->text(), "4");
+        QCOMPARE(QApplication::focusWidget(), w->field(true, 6));
+
+        QTest::keyClick(w->field(true, 6), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->rowCount()->value(), 5);
+        QCOMPARE(w->field(true, 4)->text(), "9");
+        QCOMPARE(w->field(true, 5)->text(), "");
+        QCOMPARE(w->field(true, 6)->text(), "");
+        QCOMPARE(QApplication::focusWidget(), w->field(true, 4));
+        QTest::keyClick(w->field(true, 4), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->rowCount()->value(), 6);
+        QCOMPARE(w->field(true, 4)->text(), "1");
+        QCOMPARE(w->field(true, 6)->text(), "3");
+        // Typed after the paste: Ctrl+Z takes the typing back first.
+        QTest::keyClick(w->field(true, 4), Qt::Key_End);
+        QTest::keyClick(w->field(true, 4), Qt::Key_2);
+        QCOMPARE(w->field(true, 4)->text(), "12");
+        QTest::keyClick(w->field(true, 4), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->field(true, 4)->text(), "1");
+        QCOMPARE(w->rowCount()->value(), 6);
+        QTest::keyClick(w->field(true, 4), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->field(true, 4)->text(), "9");
+        QCOMPARE(w->rowCount()->value(), 5);
+        QVERIFY(f->messages.empty());
+
+        // Past the hundredth column.
+        w->colCount()->setValue(98);
+        Paste(w->field(false, 98), "1\n2\n3\n4\n5");
+        QCOMPARE(w->colCount()->value(), 100);
+        QCOMPARE(w->field(false, 100)->text(), "3");
+        QCOMPARE(w->rowCount()->value(), 5);
+        QCOMPARE(f->messages.size(), 1u);
+        QCOMPARE(f->messages[0].icon, MessageIcon::Information);
+        QCOMPARE(f->messages[0].text, "Не поместилось столбцов: 2 (в кроссворде не больше 100 столбцов).");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->colCount()->value(), 98);
+        QCOMPARE(w->field(false, 98)->text(), "");
+
         w->field(true, 1)->setText("1 ");
         w->field(true, 1)->end(false);
         Paste(w->field(true, 1), "2");
         QCOMPARE(w->field(true, 1)->text(), "1 2");
 
-        // "Paste" of the field's context menu goes the same way.
+        // "Paste" and "Undo" of the field's context menu go the same way.
         QGuiApplication::clipboard()->setText("7\n8");
-        ClueField* field = w->field(true, 2);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(field, &menuEvent);
-        QMenu* menu = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* m = qobject_cast<QMenu*>(window); m != nullptr && m->isVisible()) menu = m;
-        }
-        QVERIFY(menu != nullptr);
-        QAction* paste = PasteAction(*menu);
+        const auto menuItem = [](ClueField* field, const char* name, const char* text) {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                        field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(field, &menuEvent);
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* m = qobject_cast<QMenu*>(window); m != nullptr && m->isVisible()) {
+                    m->close();
+                    return StandardAction(*m, name, text);
+                }
+            }
+            return static_cast<QAction*>(nullptr);
+        };
+        QAction* paste = menuItem(w->field(true, 2), "edit-paste", "&Paste");
         QVERIFY(paste != nullptr);
         paste->trigger();
-        menu->close();
         QCOMPARE(w->field(true, 2)->text(), "7");
         QCOMPARE(w->field(true, 3)->text(), "8");
+        QAction* undo = menuItem(w->field(true, 3), "edit-undo", "&Undo");
+        QVERIFY(undo != nullptr && undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(w->field(true, 2)->text(), "");
+        QCOMPARE(w->field(true, 3)->text(), "");
     }
 
     // A line that cannot stand is marked, with the reason in its tooltip and
@@ -323,7 +393,8 @@ private slots:
         ClueWindow* w = Open(false);
         QVERIFY(w != nullptr);
         SetSize(w, 5, 5);
-        Paste(w->field(true, 1), "1\n1\n1\n2\n1\n1\n1\n1\n1");
+        Paste(w->field(true, 1), "1\n1\n1\n2\n1");
+        Paste(w->field(false, 1), "1\n1\n1\n1");
         QCOMPARE(Text(w, "RowTotal"), "Сумма цифр строк: 6");
         QCOMPARE(Text(w, "ColTotal"), "Сумма цифр столбцов: 4");
         QCOMPARE(Text(w, "TotalsCompared"), "Сумма строк больше на 2, а суммы должны быть равны.");
@@ -360,29 +431,223 @@ private slots:
         QCOMPARE(ModelClues().colClues, before.colClues);
     }
 
-    // Nothing changes until "Решить": not the puzzle, not its cells, not
-    // the main window.
-    void cancelLeavesEverything_data() {
+    // Closing ("Отмена", Esc, the close box) asks first when something was
+    // changed, and only then: "Отмена" of the question goes back to the
+    // window as it was, "Не сохранять" closes it, and nothing changes until
+    // "Решить": not the puzzle, not its cells, not the main window.
+    void closingAsksFirst_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("Отмена") << 0;
         QTest::newRow("Esc") << 1;
         QTest::newRow("close box") << 2;
     }
-    void cancelLeavesEverything() {
+    void closingAsksFirst() {
         QFETCH(int, how);
         Model.Cells(1, 1) = Filled;
         const auto before = std::make_unique<PuzzleModel>(Model);
+        const auto close = [how](ClueWindow* w) {
+            if (how == 0) QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+            if (how == 1) QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+            if (how == 2) w->close();
+        };
         ClueWindow* w = Open(true);
         QVERIFY(w != nullptr);
+        close(w);
+        QVERIFY(Question(w) == nullptr);  // nothing changed
+        QVERIFY(Gone());
+
+        w = Open(true);
+        QVERIFY(w != nullptr);
         SetSize(w, 6, 5);
-        Paste(w->field(true, 1), QString::fromUtf8(ReadAll(Puzzle("letter_ve.cwd"))).remove(u'\r'));
-        if (how == 0) QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
-        if (how == 1) QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
-        if (how == 2) w->close();
+        w->field(true, 1)->setFocus();
+        w->field(true, 1)->selectAll();
+        QTest::keyClicks(w->field(true, 1), "1 1");
+        close(w);
+        QMessageBox* question = Question(w);
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->text(), "Сохранить изменения?");
+        QVERIFY(!Answer(w, "SaveChanges"));  // the clues do not check: no saving yet
+        QCOMPARE(question->informativeText(),
+                 "Сохранить пока нельзя: не всё сходится.\n" + Text(w, "CheckResult").section(u'\n', 0, 0));
+        QVERIFY(Answer(w, "CancelClosing"));
+        QVERIFY(!Gone());
+        QCOMPARE(w->rowCount()->value(), 6);
+        QCOMPARE(w->field(true, 1)->text(), "1 1");
+        close(w);
+        QVERIFY(Answer(w, "DiscardChanges"));
         QVERIFY(Gone());
         QVERIFY(std::memcmp(&Model, before.get(), sizeof Model) == 0);
         QCOMPARE(f->caption("Label2"), "Встроенный");
         QVERIFY(f->messages.empty());
+    }
+
+    // "Сохранить" of the question saves as "Сохранить как..." does, then
+    // closes; a save dialog cancelled goes back to the window.  Changes
+    // taken back, another way of writing the same clues, or a save since,
+    // ask nothing.
+    void questionSavesOnlyChanges() {
+        ClueWindow* w = Open(true);
+        QVERIFY(w != nullptr);
+        ClueField* last = w->field(false, 27);
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Home);
+        QTest::keyClicks(last, ",0");  // ",018" reads as "18"
+        QTest::keyClick(last, Qt::Key_End);
+        QTest::keyClicks(last, " 1");
+        QTest::keyClick(last, Qt::Key_Backspace);
+        QTest::keyClick(last, Qt::Key_Backspace);
+        QTest::keyClick(last, Qt::Key_Escape);
+        QVERIFY(Question(w) == nullptr);
+        QVERIFY(Gone());
+
+        QTemporaryDir folder;
+        std::optional<SaveChoice> choice;
+        saveDialogHook = [&](QWidget*) { return choice; };
+        w = Typed(Puzzle("letter_ve.cwd"));
+        QVERIFY(w != nullptr);
+        QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+        QVERIFY(Question(w) != nullptr);
+        QCOMPARE(Question(w)->defaultButton()->objectName(), "SaveChanges");
+        QVERIFY(Answer(w, "SaveChanges"));  // and the save dialog is cancelled
+        QVERIFY(!Gone());
+        choice = SaveChoice{folder.path() + "/typed", PuzzleFormat::Cwd};
+        QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+        QVERIFY(Answer(w, "SaveChanges"));
+        QVERIFY(Gone());
+        QVERIFY(ReadAll(folder.path() + "/typed.cwd").startsWith("6\r\n5\r\n3\r\n"));
+
+        w = Typed(Puzzle("letter_ve.cwd"));
+        QVERIFY(w != nullptr);
+        choice = SaveChoice{folder.path() + "/again", PuzzleFormat::Cwd};
+        QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+        QVERIFY(QFile::exists(folder.path() + "/again.cwd"));
+        QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+        QVERIFY(Question(w) == nullptr);
+        QVERIFY(Gone());
+        QCOMPARE(f->caption("Label2"), "Встроенный");
+    }
+
+    // "Решить" with the clues as the puzzle has them closes the window and
+    // leaves the puzzle as it is: its name, its marks and their undo, and
+    // the picture window.
+    void solveUnchangedKeepsThePuzzle() {
+        f->item("ShowWindowOfPicture")->trigger();
+        f->item("MakeStep")->trigger();
+        QVERIFY(f->item("UndoMark")->isEnabled());
+        const auto before = std::make_unique<PuzzleModel>(Model);
+        ClueWindow* w = Open(true);
+        QVERIFY(w != nullptr);
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QVERIFY(std::memcmp(&Model, before.get(), sizeof Model) == 0);
+        QCOMPARE(f->caption("Label2"), "Встроенный");
+        QVERIFY(f->ws().Checked(MenuItem::ShowWindowOfPicture));
+        QVERIFY(picture::Form2() != nullptr && picture::Form2()->isVisible());
+        QVERIFY(f->item("UndoMark")->isEnabled());
+    }
+
+    // Tab goes through what can be seen and typed in, and nothing else: the
+    // sizes, the rows shown, the columns shown, the buttons offered.
+    void tabStopsAreAllSeen() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        SetSize(w, 5, 6);
+        w->rowCount()->setFocus();
+        std::vector<QWidget*> stops = {w->colCount()};
+        for (int i = 1; i <= 5; ++i) stops.push_back(w->field(true, i));
+        for (int i = 1; i <= 6; ++i) stops.push_back(w->field(false, i));
+        stops.push_back(w->cancelButton());  // "Сохранить как..." and "Решить" are not offered yet
+        for (QWidget* stop : stops) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), stop);
+        }
+        for (std::size_t i = stops.size() - 1; i > 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), stops[i - 1]);
+        }
+    }
+
+    // The account below the lists keeps its height as one types, so that
+    // the lists stay where they are; a line too long for it ends in "...",
+    // with the whole account in the tooltip.
+    void accountKeepsItsHeight() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        SetSize(w, 5, 5);
+        auto* account = w->findChild<QLabel*>("CheckResult");
+        auto* rows = w->findChild<QGroupBox*>();
+        const auto layout = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return std::pair(account->geometry(), rows->geometry());
+        };
+        const auto start = layout();
+        Paste(w->field(true, 1), "x\ny");
+        QCOMPARE(Text(w, "CheckResult").count(u'\n'), 2);
+        QCOMPARE(layout(), start);
+        w->field(true, 3)->setText(QString("1 ").repeated(29));
+        QCOMPARE(layout(), start);
+
+        w->resize(w->minimumSizeHint().width(), w->height());
+        w->colCount()->setValue(100);
+        Paste(w->field(false, 93), QString("x\n").repeated(8));
+        layout();
+        const QString marked = Text(w, "CheckResult").section(u'\n', 1, 1);
+        QVERIFY(marked.startsWith("Отмечено линий с ошибками: 11 ("));
+        QVERIFY(account->fontMetrics().horizontalAdvance(marked) > account->contentsRect().width());
+        QCOMPARE(account->toolTip(), Text(w, "CheckResult"));
+        QCOMPARE(account->height(), start.first.height());
+    }
+
+    // A window that went without its clues solved, saved or discarded on
+    // purpose comes back with them at "Новый кроссворд..." (closed again
+    // unchanged, it keeps them); after any of those three it starts empty.
+    void newBringsBackTheLastClues_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("discarded") << 0;
+        QTest::newRow("saved") << 1;
+        QTest::newRow("solved") << 2;
+    }
+    void newBringsBackTheLastClues() {
+        QFETCH(int, how);
+        QTemporaryDir folder;
+        saveDialogHook = [&](QWidget*) {
+            return std::optional<SaveChoice>({folder.path() + "/typed", PuzzleFormat::Cwd});
+        };
+        ClueWindow* w = Typed(Puzzle("letter_ve.cwd"));
+        QVERIFY(w != nullptr);
+        w->done(QDialog::Rejected);  // gone without a choice
+        QVERIFY(Gone());
+        for (int again = 0; again < 2; ++again) {
+            w = Open(false);
+            QVERIFY(w != nullptr);
+            QCOMPARE(w->rowCount()->value(), 6);
+            QCOMPARE(w->field(true, 2)->text(), "1 1");
+            QCOMPARE(w->field(false, 5)->text(), "1 2");
+            QVERIFY(w->Valid());
+            if (again == 0) {
+                QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+                QVERIFY(Question(w) == nullptr);
+                QVERIFY(Gone());
+            }
+        }
+        if (how == 0) {
+            w->field(true, 1)->setFocus();
+            QTest::keyClick(w->field(true, 1), Qt::Key_Backspace);
+            QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+            QVERIFY(Answer(w, "DiscardChanges"));
+        }
+        if (how == 1) {
+            QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+            QTest::keyClick(w->field(true, 1), Qt::Key_Escape);
+        }
+        if (how == 2) QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        w = Open(false);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->rowCount()->value(), 10);
+        QCOMPARE(w->field(true, 2)->text(), "");
+        QCOMPARE(w->field(false, 5)->text(), "");
     }
 
     // "Сохранить как...": the format of the dialog's filter (or of the
