@@ -19,6 +19,9 @@ solve=$2
 puzzles=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# The program keeps hand marks in the user's data folder: here, a folder of
+# the test's own.
+export XDG_DATA_HOME="$work/data"
 passed=0
 failed=0
 app_pid=""
