@@ -77,10 +77,7 @@ namespace {
 QString CurrentKey() { return MarksKey(ModelClues()); }
 
 // The marks the file of the puzzle just installed holds.
-const MarkRows& FileMarks() {
-    static const MarkRows none;
-    return none;
-}
+const MarkRows& FileMarks() { return LoadedPuzzleMarks; }
 
 QString SavedText(const QDateTime& saved) {
     return QStringLiteral("Сохранённые отметки от ") +

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 #include <string>
@@ -348,6 +349,56 @@ private slots:
         QVERIFY(QFileInfo::exists(KeptFile(keys[2])));
         QVERIFY(foreign.exists());
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), MaxKeptPuzzles + 1);
+    }
+
+    // A file that holds marks of its own (webpbn XML's saved solution) has
+    // them offered: those of the file, unless marks kept here differ and
+    // were saved after the file was last written.  Marks of another size
+    // are not offered.
+    void marksInTheFile_data() {
+        QTest::addColumn<int>("keptAgo");  // seconds before the file's time; 0: none kept
+        QTest::addColumn<bool>("fitting");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("the file's alone") << 0 << true << "file";
+        QTest::newRow("kept before the file") << 60 << true << "file";
+        QTest::newRow("kept after the file") << -60 << true << "kept";
+        QTest::newRow("of another size") << 0 << false << "none";
+        QTest::newRow("of another size, kept too") << 60 << false << "kept";
+    }
+    void marksInTheFile() {
+        QFETCH(int, keptAgo);
+        QFETCH(bool, fitting);
+        QFETCH(QString, offered);
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("letter.xml"));
+        const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
+        Load(Puzzle("letter_ve.cwd"));
+        const QString key = MarksKey(ModelClues());
+        if (keptAgo != 0)
+            QVERIFY(WriteKeptMarks(folder, key, {"....#", ".....", ".....", ".....", ".....", "....."},
+                                   written.addSecs(-keptAgo)));
+
+        // Installed as the reader of such a file installs it.
+        PuzzleClues clues = ModelClues();
+        clues.marks = {"x#...", "", "", "", "", ""};
+        for (std::string& row : clues.marks) row.resize(fitting ? 5 : 6, row.empty() ? '.' : 'x');
+        QVERIFY(!InstallClues(clues));
+        PuzzleInstalled(*f->window, QStringLiteral("letter.xml"), path);
+        QCOMPARE(picture::MarksOffered(), offered != "none");
+        if (offered == "none") return;
+        QVERIFY(ShowPicture() != nullptr);
+        QCOMPARE(OfferText(), offered == "file"
+                                  ? QStringLiteral("В файле сохранены отметки")
+                                  : "Сохранённые отметки от " +
+                                        written.addSecs(-keptAgo).toLocalTime().toString("dd.MM.yyyy HH:mm"));
+        ClickButton("RestoreMarks");
+        QCOMPARE(CellRows()[0], offered == "file" ? "x#..." : "....#");
+        f->item("UndoMark")->trigger();
+        QVERIFY(Clean(CellRows()));
     }
 
     // The same puzzle however it comes: the key is of the sizes and the
