@@ -12,8 +12,9 @@
 // again, and the marks before it stay kept), but once the hand works on from
 // them they are part of the person's picture.  A picture with no cell
 // decided is not kept (its puzzle's file goes); a solved puzzle's marks are
-// forgotten, whether the hand, a run or the search solved it.  The folder
-// keeps the marks of the MaxKeptPuzzles puzzles saved last.
+// forgotten, whether the hand, a run or the search solved it.  "Очистить
+// картинку" forgets nothing: the marks kept stay until the hand marks anew.
+// The folder keeps the marks of the MaxKeptPuzzles puzzles saved last.
 //
 // Nothing is kept until the program names the folder (SetMarksFolder): the
 // windows that tests and tools build never touch a user's folder.

@@ -230,22 +230,25 @@ private slots:
         QVERIFY(!picture::MarksOffered());
     }
 
-    // Solved, by the hand's last click or by a run, the puzzle's marks are
-    // forgotten (a run that only decides cells keeps the marks before it and
-    // saves none of its own).
+    // Solved, by the hand's last click, by a run or by the search, the
+    // puzzle's marks are forgotten (a run that only decides cells keeps the
+    // marks before it and saves none of its own).
     void solvedForgotten_data() {
-        QTest::addColumn<bool>("byRun");
-        QTest::newRow("by hand") << false;
-        QTest::newRow("by a run") << true;
+        QTest::addColumn<QString>("by");
+        QTest::newRow("by hand") << "hand";
+        QTest::newRow("by a run") << "run";
+        QTest::newRow("by the search") << "search";
     }
     void solvedForgotten() {
-        QFETCH(bool, byRun);
+        QFETCH(QString, by);
         Load(Puzzle("letter_ve.cwd"));
         Mark({"x"});
         SaveMarksNow();
         QVERIFY(QFileInfo::exists(CurrentKeptFile()));
-        if (byRun) {
+        if (by == "run") {
             f->window->Command1_Click();
+        } else if (by == "search") {
+            f->item("CompleteBySearch")->trigger();
         } else {
             Mark({".###x", "x#xx#", "x###x", "x#xx#", "x#xx#", "x###x"});  // the rest of the solution
         }
