@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "mainwindow/main_window.h"
+#include "mainwindow/saved_marks.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     plometa::mainwindow::MainWindow form1;
+    // The hand's marks are kept between sessions in the user's data folder.
+    plometa::mainwindow::SetMarksFolder(plometa::mainwindow::DefaultMarksFolder());
     // The arguments after the program's own name (and after the options Qt
     // took for itself), as bytes: a file name need not be valid text.
     if (!form1.Form_Load(argc - 1, argv + 1)) return 1;  // the message has been shown

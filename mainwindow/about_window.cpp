@@ -39,6 +39,14 @@ AboutWindow::AboutWindow(std::function<void()> closed)
     text1_->viewport()->setCursor(Qt::IBeamCursor);
 }
 
+void AboutWindow::ForgetNativeWindow() {
+    hide();
+    destroy();
+    // It opens again at the top of the text, as after a close.
+    text1_->moveCursor(QTextCursor::Start);
+    text1_->verticalScrollBar()->setValue(0);
+}
+
 void AboutWindow::closeEvent(QCloseEvent* event) {
     // The window opens again at the top of the text.
     text1_->moveCursor(QTextCursor::Start);

@@ -21,6 +21,10 @@ public:
 
     QPlainTextEdit* text1() const { return text1_; }
 
+    // Its X window was destroyed by another client: Qt's side of it goes
+    // too, hidden, so that the next show makes a new one.
+    void ForgetNativeWindow();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -27,6 +27,7 @@
 #include "mainwindow/program_icon.h"
 #include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
+#include "mainwindow/saved_marks.h"
 #include "model/model.h"
 #include "picture/picture.h"
 #include "platform/colours.h"
@@ -149,7 +150,10 @@ const MenuItemDesign& DesignOf(MenuItem item) { return MenuItemDesigns[static_ca
 // instead).  Qt takes no notice: the window is gone from the screen while
 // the program goes on, without windows and, with a search running, at full
 // load.  The X server tells every window it destroys, so the program ends
-// here as when the window is closed.
+// here as when the window is closed.  The picture and about windows are
+// watched too: Qt would go on showing and hiding an X window that is gone
+// (never to be seen again) with its check mark on; each is taken as closed
+// by its close box instead, and made anew when shown again.
 class MainWindow::DestroyWatch final : public QAbstractNativeEventFilter {
 public:
     explicit DestroyWatch(MainWindow& window) : window_(window) {}
@@ -164,7 +168,15 @@ public:
         // earlier one (when it makes the window anew) is not meant.
         const WId own = window_.internalWinId();
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        if (own == 0 || static_cast<WId>(destroyed->window) != own) return false;
+        const auto gone = static_cast<WId>(destroyed->window);
+        if (gone == 0) return false;
+        if (picture::DestroyedOutside(gone)) return false;
+        if (gone == window_.form3_->internalWinId()) {
+            QMetaObject::invokeMethod(
+                &window_, [w = &window_] { w->AboutWindowDestroyed(); }, Qt::QueuedConnection);
+            return false;
+        }
+        if (gone != own) return false;
         // Out of the X event handling first: closing hides windows and
         // leaves the event loop.
         QMetaObject::invokeMethod(
@@ -198,6 +210,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     AddCompleteCommand(*this);
     AddPuzzleCommands(*this);  // after the command above: both follow the run facts
     AddHintCommands(*this);    // last: it hears of every other command
+    AddSavedMarks(*this);      // after it: it follows the marks the commands change
 
     form3_ =
         std::make_unique<AboutWindow>([this] { windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false); });
@@ -420,6 +433,11 @@ void MainWindow::GiveMeSound_Click() {
 
 void MainWindow::ExitFromProgram_Click() { EndProgram(); }
 
+void MainWindow::AboutWindowDestroyed() {
+    form3_->ForgetNativeWindow();
+    windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false);
+}
+
 void MainWindow::Form_Unload() {
     if (windowSystem_->Checked(MenuItem::ShowWindowOfPicture)) {
         if (QWidget* form2 = picture::Form2()) form2->hide();
@@ -441,9 +459,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // processing, no drawing), and the event loop is told to finish.  The run
 // sees the stop flag at its next test and returns; once control is back in
 // the event loop, exec() returns and main() ends normally, destroying the
-// windows in order.  Nothing is saved.
+// windows in order.  Of the puzzle, only the hand's marks not yet written
+// are saved (saved_marks.h).
 void MainWindow::EndProgram() {
     if (Ending()) return;
+    SaveMarksNow();
     windowSystem_->SetEnding();
     Model.StopRequested = True;
     for (QWidget* window : QApplication::topLevelWidgets()) window->hide();

@@ -81,6 +81,9 @@ protected:
 private:
     class DestroyWatch;
 
+    // X destroyed the about window under Qt: as closed by its close box.
+    void AboutWindowDestroyed();
+
     void BuildPanel();
     void BuildMenus();
     void EndProgram();

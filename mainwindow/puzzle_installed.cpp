@@ -6,6 +6,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
+#include "mainwindow/saved_marks.h"
 #include "model/model.h"
 #include "picture/picture.h"
 
@@ -35,6 +36,7 @@ void PuzzleInstalled(MainWindow& form1, const QString& name, const QString& path
     ui.SetChecked(MenuItem::ShowWindowOfPicture, false);
     ui.SetChecked(MenuItem::ShowSmallHelp, false);
     ForgetMarks();  // the undo history and the outlines were of the old puzzle
+    OfferSavedMarks(path);
 }
 
 }  // namespace plometa::mainwindow

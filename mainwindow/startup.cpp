@@ -10,6 +10,7 @@
 #include "input/puzzle_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
+#include "mainwindow/saved_marks.h"
 #include "model/model.h"
 #include "picture/picture.h"
 #include "platform/file_names.h"
@@ -131,6 +132,7 @@ bool LoadFromArgumentText(MainWindow& form1, std::string_view argumentText) {
         if (text.size() < 5) {
             if (!text.empty()) return fail();
             LoadBuiltInPuzzle();  // Label2 keeps "Встроенный"
+            OfferSavedMarks(QString());
             return true;
         }
 
@@ -151,6 +153,7 @@ bool LoadFromArgumentText(MainWindow& form1, std::string_view argumentText) {
         const std::size_t cut = path.rfind(Separator);
         const std::u32string name = cut == std::u32string::npos ? path : path.substr(cut + 1);
         form1.SetPuzzleName(Shown(name), Shown(path));
+        OfferSavedMarks(QFile::decodeName(QByteArray::fromStdString(EncodeArgument(path))));
         return true;
     } catch (...) {
         return fail();

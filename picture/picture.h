@@ -3,6 +3,8 @@
 // Everything runs on the user-interface thread.
 #pragma once
 
+#include <qwindowdefs.h>
+
 #include <functional>
 #include <vector>
 
@@ -47,5 +49,13 @@ void ShowAfterOpenFile();
 
 // The window itself, created afresh when it was closed (for tests).
 QWidget* Form2();
+
+// Under X another client may destroy the window outright (`xdotool
+// windowclose`), which Qt does not notice.  Told that id was destroyed (the
+// main window hears it from the X server): when it is the window's own, the
+// window is taken as closed by its close box (its size kept for the next
+// show, ShowWindowOfPicture unchecked, the cells untouched) and made afresh
+// when shown again, and the result is true.
+bool DestroyedOutside(WId id);
 
 }  // namespace plometa::picture

@@ -32,6 +32,7 @@
 #include "picture/completion.h"
 #include "picture/drawing.h"
 #include "picture/image_canvas.h"
+#include "picture/marks_offer.h"
 #include "picture/outlines.h"
 #include "picture/picture.h"
 #include "picture/redraw.h"
@@ -128,6 +129,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setCursor(PictureCursor());
         label_ = new HintLabel(this);
+        offer_ = new MarksOfferBar(this);
+        PrepareOfferBar(*offer_);
         for (const QPointer<QAction>& action : windowActions) {
             if (action) addAction(action);
         }
@@ -151,6 +154,7 @@ public:
     }
 
     HintLabel& Hint() { return *label_; }
+    MarksOfferBar& OfferBar() { return *offer_; }
 
     double OuterWidthTwips() const { return platform::PixelsToTwipsX(width() + FrameExtra().width()); }
     double OuterHeightTwips() const { return platform::PixelsToTwipsY(height() + FrameExtra().height()); }
@@ -183,6 +187,18 @@ public:
     void Retire() {
         if (current == this) current = nullptr;
         retired_ = true;
+    }
+
+    // Its X window destroyed by another client: taken as closed by the close
+    // box, and deleted (Qt's object of a window that is gone) once none of its
+    // handlers is running.
+    void DestroyedOutside() {
+        if (current == this) Form_Unload(*this);
+        Retire();
+        if (depth_ == 0 && !deleting_) {
+            deleting_ = true;
+            deleteLater();
+        }
     }
 
     // Canvas: the window's image (the single cell of Dorisovka, a clear).
@@ -251,6 +267,7 @@ protected:
 
     void resizeEvent(QResizeEvent*) override {
         Prepare();
+        offer_->Fit();
         if (current == this) Form_Resize();
     }
 
@@ -369,6 +386,7 @@ private:
     }
 
     HintLabel* label_ = nullptr;
+    MarksOfferBar* offer_ = nullptr;
     ImageCanvas canvas_;
     PictureShadow shadow_;
     std::optional<QSize> outerTarget_;  // pixels, frame included
@@ -687,6 +705,17 @@ void Form_MouseMove(float x, float y) {
     hint.MoveTo(left, top);
 }
 
+MarksOfferBar* OfferBarOfWindow() { return current != nullptr ? &current->OfferBar() : nullptr; }
+
+bool DestroyedOutside(WId id) {
+    PictureWindow* window = current;
+    if (window == nullptr || id == 0 || window->internalWinId() != id) return false;
+    // Out of the X event handling first.
+    QMetaObject::invokeMethod(
+        window, [window] { window->DestroyedOutside(); }, Qt::QueuedConnection);
+    return true;
+}
+
 // ---- Tests ----
 
 void SetCanvasForTesting(Canvas* canvas) { testCanvas = canvas; }
@@ -704,6 +733,7 @@ void ResetForTesting() {
     ClickRow = 0;
     MarkHistory().Clear();
     ClearOutlines();
+    WithdrawMarksOffer();
 }
 
 }  // namespace plometa::picture

@@ -58,6 +58,7 @@ void RecordMarking(const GridTable& before) {
 }
 
 void SetHistoryObserver(std::function<void()> function) { observer = std::move(function); }
+std::function<void()> HistoryObserver() { return observer; }
 
 void HistoryChanged() {
     if (observer) observer();

@@ -56,6 +56,8 @@ void RecordMarking(const GridTable& before);
 // Called after every change of MarkHistory() through RecordMarking or
 // HistoryChanged (the main window keeps its undo and redo items current).
 void SetHistoryObserver(std::function<void()> observer);
+// The observer set, so that another one can be chained after it.
+std::function<void()> HistoryObserver();
 void HistoryChanged();
 
 }  // namespace plometa::picture

@@ -19,6 +19,9 @@ solve=$2
 puzzles=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
+# The program keeps hand marks in the user's data folder: here, a folder of
+# the test's own.
+export XDG_DATA_HOME="$work/data"
 passed=0
 failed=0
 app_pid=""
@@ -253,6 +256,16 @@ if await_window '^Plometa$'; then
         xdotool key F4
         until_true 10 restored || { echo "the F4 after did not show it"; status=1; }
         result "picture window: minimised and brought back with F4" $status
+
+        # Destroyed by another X client (xdotool windowclose): taken as
+        # closed, F4 shows a new one, and the program goes on.
+        status=0
+        xdotool windowclose "$(window_id '^Картинка$')"
+        until_true 10 gone || { echo "not destroyed"; status=1; }
+        activate "$main"
+        xdotool key F4
+        await_window '^Картинка$' || { echo "F4 did not show it again"; status=1; }
+        result "picture window: destroyed from outside and shown again with F4" $status
     else
         result "picture window: closed by its close box and shown again, five times" 1
     fi
@@ -322,6 +335,14 @@ if await_window '^Plometa$'; then
         about_back() { has_window '^Краткое описание$' && ! about_minimised; }
         until_true 10 about_back || status=1
         result "about window: minimised and brought back by its menu item" $status
+        # Destroyed by another X client: its menu item shows it again.
+        xdotool windowclose "$about"
+        until_true 10 about_gone
+        status=$?
+        activate "$main"
+        open_help
+        await_window '^Краткое описание$' || status=1
+        result "about window: destroyed from outside and shown again by its menu item" $status
     else
         result "about window: shown from the menu" 1
     fi
