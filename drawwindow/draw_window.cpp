@@ -21,6 +21,7 @@
 #include "drawwindow/drawing_board.h"
 #include "exact/exact_solver.h"
 #include "exact/explain.h"
+#include "platform/destroy_watch.h"
 #include "platform/discard_question.h"
 
 namespace plometa::drawwindow {
@@ -238,7 +239,13 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
 
     resize(760, 720);
     PictureChanged();
+    destroyWatch_ = std::make_unique<platform::DestroyWatch>(*this, [this] {
+        hide();
+        destroy();
+    });
 }
+
+DrawWindow::~DrawWindow() = default;
 
 void DrawWindow::ShowStatus(const QString& text, Tone tone) {
     status_->setText(text);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "input/puzzle_files.h"
 
@@ -20,6 +21,10 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
+
+namespace plometa::platform {
+class DestroyWatch;
+}
 
 namespace plometa::drawwindow {
 
@@ -30,6 +35,7 @@ class DrawWindow : public QDialog {
 
 public:
     explicit DrawWindow(QWidget* parent = nullptr);
+    ~DrawWindow() override;
 
     // The check of "Проверить" on clues given directly instead of drawn: a
     // drawn picture is always a solution of its own clues, so only clues
@@ -96,6 +102,10 @@ private:
     bool stopRequested_ = false;
     bool closeAfterCheck_ = false;
     bool discarded_ = false;  // "Не сохранять" was the answer
+    // Destroyed by another X client, the window would go on blocking the
+    // main window, modal, with nothing on the screen: it is hidden instead
+    // and lets go of its X window, to be shown anew with its drawing.
+    std::unique_ptr<platform::DestroyWatch> destroyWatch_;
 };
 
 }  // namespace plometa::drawwindow

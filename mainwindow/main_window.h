@@ -20,6 +20,10 @@ class QAction;
 class QLabel;
 class QPushButton;
 
+namespace plometa::platform {
+class DestroyWatch;
+}
+
 namespace plometa::openfile {
 class OpenFileWindow;
 }
@@ -79,8 +83,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class DestroyWatch;
-
     void BuildPanel();
     void BuildMenus();
     void EndProgram();
@@ -90,7 +92,7 @@ private:
     QPushButton* command1_ = nullptr;
     std::unique_ptr<AboutWindow> form3_;  // a window of its own, not a child
     std::unique_ptr<QtWindowSystem> windowSystem_;
-    std::unique_ptr<DestroyWatch> destroyWatch_;  // ends the program when X destroys the window
+    std::unique_ptr<platform::DestroyWatch> destroyWatch_;  // ends the program when X destroys the window
 };
 
 // The main window in existence (the last one built and not yet destroyed),

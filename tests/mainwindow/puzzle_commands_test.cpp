@@ -204,7 +204,7 @@ private slots:
     }
 
     // A drawing window gone with its drawing not saved, solved or discarded
-    // (hidden by the window manager, say) comes back as it was, its undo
+    // (destroyed by another X client, say) comes back as it was, its undo
     // steps too; once the drawing was saved, solved or discarded on purpose
     // the command starts an empty one.
     void drawingWindowComesBack_data() {
@@ -223,7 +223,10 @@ private slots:
         QPointer<QDialog> w = DrawingWindow();
         QTest::mouseClick(board(), Qt::LeftButton, Qt::NoModifier, board()->CellRect(2, 3).center());
         QTest::mouseClick(board(), Qt::LeftButton, Qt::NoModifier, board()->CellRect(4, 5).center());
-        w->hide();
+        // Destroyed by another X client (xdotool windowclose): hidden, no
+        // longer blocking the main window.
+        TellXEvent(XCB_DESTROY_NOTIFY, w->winId());
+        QTRY_VERIFY(!w->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f->item("DrawPuzzle")->trigger();
         QCOMPARE(DrawingWindow(), w.data());
