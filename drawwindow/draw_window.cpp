@@ -8,7 +8,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
 #include <optional>
@@ -17,6 +21,8 @@
 #include "drawwindow/drawing_board.h"
 #include "exact/exact_solver.h"
 #include "exact/explain.h"
+#include "platform/destroy_watch.h"
+#include "platform/discard_question.h"
 
 namespace plometa::drawwindow {
 namespace {
@@ -26,12 +32,23 @@ constexpr int InitialSize = 15;
 const char* const HintText =
     "Левая кнопка мыши закрашивает клетку, правая стирает; проведите мышью, чтобы закрасить несколько клеток "
     "сразу.";
-const char* const CheckingText = "Идёт проверка... Прервать её: кнопка \"Прервать\" или Esc.";
+const char* const CheckingText = "Идёт проверка... Прервать её: кнопка \"Прервать\", Esc или F12.";
 const char* const UniqueText = "У кроссворда одно решение.";
 const char* const MultipleText =
     "У кроссворда больше одного решения: отмечены клетки, где другое решение отличается от рисунка.";
 const char* const NoneText = "Решения нет.";
 const char* const StoppedText = "Проверка прервана.";
+const char* const UnsavedText = "В рисунке есть изменения, которые не сохранены.";
+
+// The keys of undo and redo, as in the picture window.
+const QList<QKeySequence> UndoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+const QList<QKeySequence> RedoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+
+bool UndoOrRedoKey(const QKeyEvent& key) {
+    const QKeySequence pressed(key.keyCombination());
+    return UndoKeys.contains(pressed) || RedoKeys.contains(pressed);
+}
 
 QString OverlongText(const OverlongLine& line) {
     return QStringLiteral(
@@ -73,6 +90,20 @@ QPushButton* Button(const char* name, const char* text, QWidget* parent) {
     return button;
 }
 
+QToolButton* ToolButton(const char* name, const QString& text, const char* tip, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setText(text);
+    button->setToolTip(QString::fromUtf8(tip));
+    return button;
+}
+
+QShortcut* Keys(const QList<QKeySequence>& keys, QWidget* parent) {
+    auto* shortcut = new QShortcut(parent);
+    shortcut->setKeys(keys);
+    return shortcut;
+}
+
 QSpinBox* SizeField(const char* name, QWidget* parent) {
     auto* field = new QSpinBox(parent);
     field->setObjectName(QString::fromUtf8(name));
@@ -100,6 +131,15 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     colLabel->setObjectName(QStringLiteral("ColCountLabel"));
     colLabel->setBuddy(colCount_);
     clear_ = Button("ClearButton", "Очистить", this);
+    undo_ = Button("UndoButton", "Отменить", this);
+    undo_->setToolTip(QStringLiteral("Отменить последнее действие (Ctrl+Z)"));
+    redo_ = Button("RedoButton", "Повторить", this);
+    redo_->setToolTip(QStringLiteral("Повторить отменённое действие (Ctrl+Y)"));
+    zoomOut_ = ToolButton("ZoomOutButton", QStringLiteral("\u2212"),
+                          "Мельче (Ctrl+минус, Ctrl и колесо мыши)", this);
+    zoomIn_ =
+        ToolButton("ZoomInButton", QStringLiteral("+"), "Крупнее (Ctrl+плюс, Ctrl и колесо мыши)", this);
+    whole_ = ToolButton("WholeButton", QStringLiteral("Весь рисунок"), "Весь рисунок в окне (Ctrl+0)", this);
 
     board_ = new DrawingBoard;
     board_->SetGridSize(InitialSize, InitialSize);
@@ -130,7 +170,12 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     sizes->addWidget(colCount_);
     sizes->addSpacing(12);
     sizes->addWidget(clear_);
+    sizes->addWidget(undo_);
+    sizes->addWidget(redo_);
     sizes->addStretch();
+    sizes->addWidget(zoomOut_);
+    sizes->addWidget(zoomIn_);
+    sizes->addWidget(whole_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(check_);
     buttons->addWidget(stop_);
@@ -147,21 +192,60 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     const auto resizeGrid = [this] { board_->SetGridSize(rowCount_->value(), colCount_->value()); };
     connect(rowCount_, &QSpinBox::valueChanged, this, resizeGrid);
     connect(colCount_, &QSpinBox::valueChanged, this, resizeGrid);
+    // The size fields keep Ctrl+Z for the window's undo (a line edit takes
+    // it for its text otherwise).
+    rowCount_->installEventFilter(this);
+    colCount_->installEventFilter(this);
     connect(clear_, &QPushButton::clicked, board_, &DrawingBoard::Clear);
+    connect(undo_, &QPushButton::clicked, board_, &DrawingBoard::Undo);
+    connect(redo_, &QPushButton::clicked, board_, &DrawingBoard::Redo);
+    connect(Keys(UndoKeys, this), &QShortcut::activated, this, [this] {
+        if (!checking_) board_->Undo();
+    });
+    connect(Keys(RedoKeys, this), &QShortcut::activated, this, [this] {
+        if (!checking_) board_->Redo();
+    });
+    connect(board_, &DrawingBoard::HistoryChanged, this, [this] {
+        ShowSize();
+        UpdateButtons();
+    });
+    connect(zoomOut_, &QToolButton::clicked, this, [this] { ZoomBy(-1); });
+    connect(zoomIn_, &QToolButton::clicked, this, [this] { ZoomBy(1); });
+    connect(whole_, &QToolButton::clicked, this,
+            [this] { Zoom(ViewportCentre(), [this] { board_->ZoomWhole(); }); });
+    const QKeySequence zoomIn[] = {QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Equal)};
+    connect(Keys({std::begin(zoomIn), std::end(zoomIn)}, this), &QShortcut::activated, this,
+            [this] { ZoomBy(1); });
+    connect(Keys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, this), &QShortcut::activated, this,
+            [this] { ZoomBy(-1); });
+    connect(Keys({QKeySequence(Qt::CTRL | Qt::Key_0)}, this), &QShortcut::activated, whole_,
+            &QToolButton::click);
+    connect(board_, &DrawingBoard::WheelZoom, this, [this](int steps, QPoint at) {
+        Zoom(board_->mapTo(scroll_->viewport(), at), [this, steps] { board_->Zoom(steps); });
+    });
     connect(board_, &DrawingBoard::PictureChanged, this, &DrawWindow::PictureChanged);
     connect(check_, &QPushButton::clicked, this, [this] { CheckClues(board_->drawing().Clues()); });
     connect(stop_, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
     connect(solve_, &QPushButton::clicked, this, [this] {
         const QPointer<DrawWindow> self(this);
         emit SolveRequested(board_->drawing().Clues());
-        if (self) accept();
+        if (!self) return;
+        board_->MarkSaved();  // handed on: nothing left to lose
+        accept();
     });
     connect(save_, &QPushButton::clicked, this, [this] { emit SaveRequested(board_->drawing().Clues()); });
     connect(cancel_, &QPushButton::clicked, this, &DrawWindow::reject);
 
     resize(760, 720);
     PictureChanged();
+    destroyWatch_ = std::make_unique<platform::DestroyWatch>(*this, [this] {
+        hide();
+        destroy();
+    });
 }
+
+DrawWindow::~DrawWindow() = default;
 
 void DrawWindow::ShowStatus(const QString& text, Tone tone) {
     status_->setText(text);
@@ -192,7 +276,39 @@ void DrawWindow::UpdateButtons() {
     rowCount_->setEnabled(!checking_);
     colCount_->setEnabled(!checking_);
     clear_->setEnabled(!checking_);
+    undo_->setEnabled(!checking_ && board_->CanUndo());
+    redo_->setEnabled(!checking_ && board_->CanRedo());
 }
+
+void DrawWindow::ShowSize() {
+    const QSignalBlocker rows(rowCount_);
+    const QSignalBlocker cols(colCount_);
+    rowCount_->setValue(board_->drawing().Rows());
+    colCount_->setValue(board_->drawing().Cols());
+}
+
+QPoint DrawWindow::ViewportCentre() const { return scroll_->viewport()->rect().center(); }
+
+void DrawWindow::ZoomBy(int steps) {
+    Zoom(ViewportCentre(), [this, steps] { board_->Zoom(steps); });
+}
+
+void DrawWindow::Zoom(QPoint inViewport, const std::function<void()>& change) {
+    const QPointF spot = board_->InCells(board_->mapFrom(scroll_->viewport(), inViewport));
+    change();
+    // The board has its new size and the scroll bars their new ranges: the
+    // spot goes back under the same place where they reach.
+    const QPoint now = board_->FromCells(spot);
+    scroll_->horizontalScrollBar()->setValue(now.x() - inViewport.x());
+    scroll_->verticalScrollBar()->setValue(now.y() - inViewport.y());
+}
+
+void DrawWindow::MarkSaved() {
+    board_->MarkSaved();
+    discarded_ = false;
+}
+
+bool DrawWindow::HoldsUnsavedWork() const { return !discarded_ && !board_->Saved(); }
 
 void DrawWindow::SetChecking(bool checking) {
     checking_ = checking;
@@ -256,7 +372,7 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
     }
     if (closeAfterCheck_) {
         closeAfterCheck_ = false;
-        QDialog::reject();
+        if (isVisible()) reject();
     }
 }
 
@@ -266,12 +382,30 @@ void DrawWindow::reject() {
         closeAfterCheck_ = true;
         return;
     }
+    if (HoldsUnsavedWork()) {
+        switch (platform::AskBeforeDiscarding(this, QString::fromUtf8(UnsavedText))) {
+            case platform::DiscardAnswer::Save: {
+                const QPointer<DrawWindow> self(this);
+                emit SaveRequested(board_->drawing().Clues());
+                // Not saved (the file dialog cancelled, the file not
+                // written): the window stays with its drawing.
+                if (!self || HoldsUnsavedWork()) return;
+                break;
+            }
+            case platform::DiscardAnswer::Discard:
+                discarded_ = true;
+                break;
+            case platform::DiscardAnswer::Cancel:
+                return;
+        }
+    }
     QDialog::reject();
 }
 
 void DrawWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc during a check stops the check; the window stays.
-    if (checking_ && event->key() == Qt::Key_Escape) {
+    // Esc or F12 during a check stops the check; the window stays.  F12
+    // stops the main window's runs as well.
+    if (checking_ && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F12)) {
         stopRequested_ = true;
         event->accept();
         return;
@@ -286,6 +420,11 @@ void DrawWindow::hideEvent(QHideEvent* event) {
 
 bool DrawWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_ && event->type() == QEvent::Resize) board_->FitTo(scroll_->maximumViewportSize());
+    if ((watched == rowCount_ || watched == colCount_) && event->type() == QEvent::ShortcutOverride &&
+        UndoOrRedoKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();  // not the field's: the shortcut goes to the window
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

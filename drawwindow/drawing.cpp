@@ -23,14 +23,43 @@ bool Drawing::Set(int row, int col, bool filled) {
 void Drawing::Resize(int rows, int cols) {
     rows_ = std::clamp(rows, MinSize, MaxSize);
     cols_ = std::clamp(cols, MinSize, MaxSize);
-    for (int r = 1; r <= MaxSize; ++r) {
-        for (int c = 1; c <= MaxSize; ++c) {
-            if (r > rows_ || c > cols_) cells_[std::size_t(Index(r, c))] = 0;
-        }
-    }
 }
 
 void Drawing::Clear() { std::fill(cells_.begin(), cells_.end(), 0); }
+
+bool Drawing::AnyFilled() const {
+    return std::any_of(cells_.begin(), cells_.end(), [](std::uint8_t cell) { return cell != 0; });
+}
+
+void History::Record(const Drawing& before, const Drawing& after) {
+    Step step{before.rows_, before.cols_, after.rows_, after.cols_, {}};
+    for (std::size_t i = 0; i < after.cells_.size(); ++i) {
+        if (before.cells_[i] != after.cells_[i]) step.turned.push_back(std::uint16_t(i));
+    }
+    if (step.turned.empty() && step.rowsBefore == step.rowsAfter && step.colsBefore == step.colsAfter) return;
+    steps_.resize(done_);
+    if (saved_ > done_) saved_ = std::size_t(-1);  // undone and now overwritten: never reached again
+    steps_.push_back(std::move(step));
+    ++done_;
+}
+
+void History::Turn(Drawing& drawing, const Step& step) {
+    for (const std::uint16_t i : step.turned) drawing.cells_[i] ^= 1;
+}
+
+void History::Undo(Drawing& drawing) {
+    if (!CanUndo()) return;
+    const Step& step = steps_[--done_];
+    Turn(drawing, step);
+    drawing.Resize(step.rowsBefore, step.colsBefore);
+}
+
+void History::Redo(Drawing& drawing) {
+    if (!CanRedo()) return;
+    const Step& step = steps_[done_++];
+    Turn(drawing, step);
+    drawing.Resize(step.rowsAfter, step.colsAfter);
+}
 
 namespace {
 

@@ -28,10 +28,14 @@ public:
     bool Filled(int row, int col) const { return cells_[Index(row, col)] != 0; }
     // True when the cell changed.
     bool Set(int row, int col, bool filled);
-    // The new size keeps the cells that fit; the others are cleared, so that
-    // growing the grid again brings back empty cells, not forgotten ones.
+    // The new size hides the cells beyond it and keeps them: a grid made
+    // smaller by mistake grows back with its cells.  Only the cells inside the
+    // size make the clues.
     void Resize(int rows, int cols);
+    // Every cell empty, the hidden ones too.
     void Clear();
+    // Any cell filled, hidden ones included.
+    bool AnyFilled() const;
 
     LineClues RowClues(int row) const;
     LineClues ColClues(int col) const;
@@ -39,11 +43,46 @@ public:
     PuzzleClues Clues() const;
 
 private:
+    friend class History;
     static int Index(int row, int col) { return (row - 1) * MaxSize + (col - 1); }
 
     int rows_;
     int cols_;
     std::vector<std::uint8_t> cells_;  // MaxSize x MaxSize, 1 for filled
+};
+
+// The steps of a drawing that undo and redo walk through: a stroke, a new
+// size, a clear.  A step keeps the two sizes and the cells it turned over,
+// not copies of the drawing, so that a long session costs little.
+class History {
+public:
+    // The step that turned before into after; nothing when they are the
+    // same.  The steps undone before it are forgotten.
+    void Record(const Drawing& before, const Drawing& after);
+    bool CanUndo() const { return done_ > 0; }
+    bool CanRedo() const { return done_ < steps_.size(); }
+    // Each turns the drawing back (or forward) by one step.
+    void Undo(Drawing& drawing);
+    void Redo(Drawing& drawing);
+
+    // The drawing as it stands has been saved (or handed on); Saved() stays
+    // true until the drawing moves away from that point by a step, an undo
+    // or a redo, and is true again when undo or redo comes back to it.
+    void MarkSaved() { saved_ = done_; }
+    bool Saved() const { return saved_ == done_; }
+
+private:
+    struct Step {
+        int rowsBefore, colsBefore, rowsAfter, colsAfter;
+        std::vector<std::uint16_t> turned;  // cell indices
+    };
+    static void Turn(Drawing& drawing, const Step& step);
+
+    std::vector<Step> steps_;
+    std::size_t done_ = 0;
+    // The number of steps done at the saved point; past the end when that
+    // point was among the steps forgotten.
+    std::size_t saved_ = 0;
 };
 
 // The first line with more clues than a puzzle file holds (MaxFileClues), or

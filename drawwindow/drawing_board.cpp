@@ -3,17 +3,24 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace plometa::drawwindow {
 namespace {
 
 constexpr int Margin = 6;
-// A cell never gets smaller than two digits can be read in, nor larger than
-// a comfortable square for a small grid in a large window.
-constexpr int MinCell = 16;
-constexpr int MaxCell = 40;
+// At first a cell never gets smaller than two digits can be read in, nor
+// larger than a comfortable square for a small grid in a large window.  The
+// zoom goes down to cells where a 100 x 100 drawing is seen whole, and up to
+// cells large enough to draw single cells with a shaky hand.
+constexpr int ReadableCell = 16;
+constexpr int MaxFitCell = 40;
+constexpr int ZoomScale[] = {4, 5, 6, 7, 8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64};
+// Below this size clue numbers cannot be read and are not drawn.
+constexpr int SmallestDigits = 6;
 
 const QColor PaperColour(0xf4, 0xf1, 0xe8);       // behind the clues
 const QColor HoverPaperColour(0xe6, 0xe0, 0xcc);  // behind the clues of the line under the mouse
@@ -26,17 +33,17 @@ const QColor MarkColour(0xd6, 0x28, 0x28);
 const QColor OverlongColour(0xc0, 0x1c, 0x1c);
 
 // The clue places reserved along a line of this length: at least what its
-// lines need now, and one place per five cells, so that the grid does not
-// shift with every block drawn.
+// lines need now, and one place per four cells, which most drawings stay
+// within: the layout is chosen again only with a new size or zoom.
 int Slots(const std::vector<LineClues>& lines, int length) {
     std::size_t most = 0;
     for (const LineClues& line : lines) most = std::max(most, line.size());
-    return std::max({int(most), (length + 4) / 5, 1});
+    return std::max({int(most), (length + 3) / 4, 1});
 }
 
 }  // namespace
 
-DrawingBoard::DrawingBoard(QWidget* parent) : QWidget(parent), drawing_(15, 15) {
+DrawingBoard::DrawingBoard(QWidget* parent) : QWidget(parent), drawing_(15, 15), strokeBefore_(drawing_) {
     setObjectName(QStringLiteral("Board"));
     setContextMenuPolicy(Qt::PreventContextMenu);  // the right button clears cells
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -46,23 +53,49 @@ DrawingBoard::DrawingBoard(QWidget* parent) : QWidget(parent), drawing_(15, 15) 
 
 void DrawingBoard::SetGridSize(int rows, int cols) {
     if (rows == drawing_.Rows() && cols == drawing_.Cols()) return;
+    EndStroke();
+    const Drawing before = drawing_;
     drawing_.Resize(rows, cols);
-    stroking_ = false;
+    history_.Record(before, drawing_);
     marks_.clear();
     Relayout();
     emit PictureChanged();
+    emit HistoryChanged();
 }
 
 void DrawingBoard::Clear() {
+    EndStroke();
+    const Drawing before = drawing_;
     drawing_.Clear();
-    marks_.clear();
-    Relayout();
-    emit PictureChanged();
+    history_.Record(before, drawing_);
+    ReadClues();
+    Changed();
+    emit HistoryChanged();
+}
+
+void DrawingBoard::Undo() { Walk(&History::CanUndo, &History::Undo); }
+
+void DrawingBoard::Redo() { Walk(&History::CanRedo, &History::Redo); }
+
+void DrawingBoard::Walk(bool (History::*can)() const, void (History::*walk)(Drawing&)) {
+    EndStroke();
+    if (!(history_.*can)()) return;
+    const Drawing before = drawing_;
+    (history_.*walk)(drawing_);
+    // A size undone or redone is laid out as a size chosen; cells alone
+    // keep the layout, as strokes do.
+    if (drawing_.Rows() != before.Rows() || drawing_.Cols() != before.Cols()) {
+        Relayout();
+    } else {
+        ReadClues();
+    }
+    Changed();
+    emit HistoryChanged();
 }
 
 void DrawingBoard::SetEditable(bool editable) {
+    EndStroke();
     editable_ = editable;
-    stroking_ = false;
 }
 
 void DrawingBoard::SetMarks(const std::vector<CellPlace>& cells) {
@@ -75,16 +108,59 @@ void DrawingBoard::FitTo(QSize viewport) {
     Relayout();
 }
 
-void DrawingBoard::Relayout() {
+void DrawingBoard::Zoom(int steps) {
+    int cell = cell_;
+    for (; steps > 0; --steps) {
+        const int* larger = std::upper_bound(std::begin(ZoomScale), std::end(ZoomScale), cell);
+        if (larger != std::end(ZoomScale)) cell = *larger;
+    }
+    for (; steps < 0; ++steps) {
+        const int* smaller = std::lower_bound(std::begin(ZoomScale), std::end(ZoomScale), cell);
+        if (smaller != std::begin(ZoomScale)) cell = *(smaller - 1);
+    }
+    fit_ = Fit::Fixed;
+    fixedCell_ = cell;
+    Relayout();
+}
+
+void DrawingBoard::ZoomWhole() {
+    fit_ = Fit::Whole;
+    Relayout();
+}
+
+QPointF DrawingBoard::InCells(QPoint point) const {
+    const QPoint corner = CellRect(1, 1).topLeft();
+    return QPointF(double(point.x() - corner.x()) / cell_, double(point.y() - corner.y()) / cell_);
+}
+
+QPoint DrawingBoard::FromCells(QPointF cells) const {
+    return CellRect(1, 1).topLeft() + (cells * cell_).toPoint();
+}
+
+void DrawingBoard::ReadClues() {
     rowClues_.clear();
     colClues_.clear();
     for (int r = 1; r <= drawing_.Rows(); ++r) rowClues_.push_back(drawing_.RowClues(r));
     for (int c = 1; c <= drawing_.Cols(); ++c) colClues_.push_back(drawing_.ColClues(c));
+}
+
+void DrawingBoard::Relayout() {
+    ReadClues();
     rowSlots_ = Slots(rowClues_, drawing_.Cols());
     colSlots_ = Slots(colClues_, drawing_.Rows());
     const int across = (viewport_.width() - 2 * Margin - 1) / (drawing_.Cols() + rowSlots_);
     const int down = (viewport_.height() - 2 * Margin - 1) / (drawing_.Rows() + colSlots_);
-    cell_ = std::clamp(std::min(across, down), MinCell, MaxCell);
+    switch (fit_) {
+        case Fit::Readable:
+            cell_ = std::clamp(std::min(across, down), ReadableCell, MaxFitCell);
+            break;
+        case Fit::Whole:
+            cell_ = std::clamp(std::min(across, down), ZoomScale[0], MaxFitCell);
+            break;
+        case Fit::Fixed:
+            cell_ = fixedCell_;
+            break;
+    }
     setFixedSize(2 * Margin + 1 + (rowSlots_ + drawing_.Cols()) * cell_,
                  2 * Margin + 1 + (colSlots_ + drawing_.Rows()) * cell_);
     update();
@@ -139,10 +215,7 @@ void DrawingBoard::PaintTo(CellPlace to) {
         }
     }
     last_ = to;
-    if (changed) {
-        strokeChanged_ = true;
-        Changed();
-    }
+    if (changed) Changed();
 }
 
 void DrawingBoard::mousePressEvent(QMouseEvent* event) {
@@ -152,7 +225,7 @@ void DrawingBoard::mousePressEvent(QMouseEvent* event) {
     if (cell.row == 0) return;
     stroking_ = true;
     strokeFills_ = event->button() == Qt::LeftButton;
-    strokeChanged_ = false;
+    strokeBefore_ = drawing_;
     last_ = cell;
     PaintTo(cell);
 }
@@ -185,41 +258,61 @@ void DrawingBoard::mouseReleaseEvent(QMouseEvent* event) {
     EndStroke();
 }
 
+void DrawingBoard::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();  // the scroll area scrolls
+        return;
+    }
+    // A wheel of fine steps (a touchpad) zooms once per notch's worth.
+    wheel_ += event->angleDelta().y();
+    const int steps = wheel_ / QWheelEvent::DefaultDeltasPerStep;
+    wheel_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0) emit WheelZoom(steps, event->position().toPoint());
+    event->accept();
+}
+
 void DrawingBoard::EndStroke() {
+    if (!stroking_) return;
     stroking_ = false;
-    // The clue places are kept during a stroke, so that the cells do not move
-    // under the mouse; now they may grow (or shrink) to the clues.
-    if (strokeChanged_) Relayout();
+    history_.Record(strokeBefore_, drawing_);
+    emit HistoryChanged();
 }
 
 void DrawingBoard::DrawClues(QPainter& painter, const QRect& exposed) const {
-    QFont normal = font();
-    normal.setPixelSize(std::max(8, cell_ * 11 / 20));
-    QFont narrow = normal;  // three digits in one place
-    narrow.setPixelSize(std::max(7, cell_ * 2 / 5));
-    const auto drawNumber = [&](const QRect& place, int number, const QColor& colour) {
-        if (!place.intersects(exposed)) return;
-        painter.setFont(number >= 100 ? narrow : normal);
+    const int digits = cell_ * 11 / 20;
+    if (digits < SmallestDigits) return;  // the picture seen whole: the clues would be specks
+    QFont font = this->font();
+    // Numbers in places of this size (a cell, or less in a line that has
+    // outgrown its places), three digits narrower.
+    const auto drawNumber = [&](const QRectF& place, int number, const QColor& colour) {
+        if (!place.toAlignedRect().intersects(exposed)) return;
+        const double room = std::min(place.width(), place.height()) / cell_;
+        const int size = int(digits * room * (number >= 100 ? 0.75 : 1.0));
+        font.setPixelSize(std::max(SmallestDigits - 1, size));
+        painter.setFont(font);
         painter.setPen(colour);
         painter.drawText(place, Qt::AlignCenter, QString::number(number));
     };
     // A line's numbers end next to the grid; a line without blocks shows a
-    // faint 0, as its clue list is written in a file.
-    const auto drawLine = [&](const LineClues& clues, const QRect& firstCell, QPoint step) {
+    // faint 0, as its clue list is written in a file.  A line with more
+    // numbers than places shares its places out among them.
+    const auto drawLine = [&](const LineClues& clues, const QRect& firstCell, bool row) {
+        const int places = row ? rowSlots_ : colSlots_;
+        const QPointF step = row ? QPointF(cell_, 0) : QPointF(0, cell_);
         if (clues.empty()) {
-            drawNumber(firstCell.translated(-step), 0, EmptyLineColour);
+            drawNumber(QRectF(firstCell).translated(-step), 0, EmptyLineColour);
             return;
         }
+        const double pitch = std::min(1.0, double(places) / double(clues.size()));
+        const QSizeF size = row ? QSizeF(cell_ * pitch, cell_) : QSizeF(cell_, cell_ * pitch);
         const QColor& colour = clues.size() > std::size_t(MaxFileClues) ? OverlongColour : InkColour;
         for (std::size_t k = 0; k < clues.size(); ++k) {
-            const int place = int(clues.size() - k);  // places from the grid outwards
-            drawNumber(firstCell.translated(-place * step), clues[k], colour);
+            const double place = double(clues.size() - k) * pitch;  // from the grid outwards
+            drawNumber(QRectF(QPointF(firstCell.topLeft()) - place * step, size), clues[k], colour);
         }
     };
-    for (int r = 1; r <= drawing_.Rows(); ++r)
-        drawLine(rowClues_[std::size_t(r - 1)], CellRect(r, 1), {cell_, 0});
-    for (int c = 1; c <= drawing_.Cols(); ++c)
-        drawLine(colClues_[std::size_t(c - 1)], CellRect(1, c), {0, cell_});
+    for (int r = 1; r <= drawing_.Rows(); ++r) drawLine(rowClues_[std::size_t(r - 1)], CellRect(r, 1), true);
+    for (int c = 1; c <= drawing_.Cols(); ++c) drawLine(colClues_[std::size_t(c - 1)], CellRect(1, c), false);
 }
 
 void DrawingBoard::paintEvent(QPaintEvent* event) {
@@ -259,13 +352,17 @@ void DrawingBoard::paintEvent(QPaintEvent* event) {
     }
 
     // Lines: thin between cells, darker every five, running on through the
-    // clue bands as on a printed puzzle.
+    // clue bands as on a printed puzzle.  On cells too small for them the
+    // thin lines would hide the picture.
+    const bool thinLines = cell_ >= 6;
     for (int r = 0; r <= rows; ++r) {
+        if (r % 5 != 0 && !thinLines) continue;
         const int y = grid.top() + r * cell_;
         painter.setPen(r % 5 == 0 ? FifthLineColour : ThinLineColour);
         painter.drawLine(left, y, grid.left() + cols * cell_, y);
     }
     for (int c = 0; c <= cols; ++c) {
+        if (c % 5 != 0 && !thinLines) continue;
         const int x = grid.left() + c * cell_;
         painter.setPen(c % 5 == 0 ? FifthLineColour : ThinLineColour);
         painter.drawLine(x, top, x, grid.top() + rows * cell_);

@@ -1,8 +1,5 @@
 #include "mainwindow/main_window.h"
 
-#include <xcb/xcb.h>
-
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +28,7 @@
 #include "model/model.h"
 #include "picture/picture.h"
 #include "platform/colours.h"
+#include "platform/destroy_watch.h"
 #include "platform/show_window.h"
 #include "platform/twips.h"
 #include "solver/solver.h"
@@ -145,49 +143,6 @@ const MenuItemDesign& DesignOf(MenuItem item) { return MenuItemDesigns[static_ca
 
 }  // namespace
 
-// Under X another client may destroy the window outright (`xdotool
-// windowclose` does; a window manager's close box asks the program to close
-// instead).  Qt takes no notice: the window is gone from the screen while
-// the program goes on, without windows and, with a search running, at full
-// load.  The X server tells every window it destroys, so the program ends
-// here as when the window is closed.  The picture and about windows are
-// watched too: Qt would go on showing and hiding an X window that is gone
-// (never to be seen again) with its check mark on; each is taken as closed
-// by its close box instead, and made anew when shown again.
-class MainWindow::DestroyWatch final : public QAbstractNativeEventFilter {
-public:
-    explicit DestroyWatch(MainWindow& window) : window_(window) {}
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
-        // The server's own word only: an event another client sends (its
-        // high bit set) destroys nothing.
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (event->response_type != XCB_DESTROY_NOTIFY) return false;
-        // The window the program has now: Qt's own destruction of an
-        // earlier one (when it makes the window anew) is not meant.
-        const WId own = window_.internalWinId();
-        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-        const auto gone = static_cast<WId>(destroyed->window);
-        if (gone == 0) return false;
-        if (picture::DestroyedOutside(gone)) return false;
-        if (gone == window_.form3_->internalWinId()) {
-            QMetaObject::invokeMethod(
-                &window_, [w = &window_] { w->AboutWindowDestroyed(); }, Qt::QueuedConnection);
-            return false;
-        }
-        if (gone != own) return false;
-        // Out of the X event handling first: closing hides windows and
-        // leaves the event loop.
-        QMetaObject::invokeMethod(
-            &window_, [w = &window_] { w->Form_Unload(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    MainWindow& window_;
-};
-
 MainWindow* Form1() { return current; }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -215,13 +170,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     form3_ =
         std::make_unique<AboutWindow>([this] { windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false); });
     form3_->setWindowIcon(windowIcon());
-    destroyWatch_ = std::make_unique<DestroyWatch>(*this);
-    QCoreApplication::instance()->installNativeEventFilter(destroyWatch_.get());
+    // Destroyed by another X client, the window would be gone with the
+    // program going on, without windows and, with a search running, at full
+    // load: the program ends as when the window is closed.
+    destroyWatch_ = std::make_unique<platform::DestroyWatch>(*this, [this] { Form_Unload(); });
+    // The picture and about windows are watched too: Qt would go on showing
+    // and hiding an X window that is gone (never to be seen again) with its
+    // check mark on; each is taken as closed by its close box instead, and
+    // made anew when shown again.
+    aboutWatch_ = std::make_unique<platform::DestroyWatch>(*form3_, [this] { AboutWindowDestroyed(); });
+    pictureWatch_ =
+        std::make_unique<platform::DestroyWatch>([](WId id) { return picture::DestroyedOutside(id); });
     current = this;
 }
 
 MainWindow::~MainWindow() {
-    QCoreApplication::instance()->removeNativeEventFilter(destroyWatch_.get());
     if (&Ui() == windowSystem_.get()) InstallWindowSystem(nullptr);
     if (current == this) current = nullptr;
 }

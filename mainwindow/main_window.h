@@ -20,6 +20,10 @@ class QAction;
 class QLabel;
 class QPushButton;
 
+namespace plometa::platform {
+class DestroyWatch;
+}
+
 namespace plometa::openfile {
 class OpenFileWindow;
 }
@@ -79,8 +83,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    class DestroyWatch;
-
     // X destroyed the about window under Qt: as closed by its close box.
     void AboutWindowDestroyed();
 
@@ -93,7 +95,9 @@ private:
     QPushButton* command1_ = nullptr;
     std::unique_ptr<AboutWindow> form3_;  // a window of its own, not a child
     std::unique_ptr<QtWindowSystem> windowSystem_;
-    std::unique_ptr<DestroyWatch> destroyWatch_;  // ends the program when X destroys the window
+    std::unique_ptr<platform::DestroyWatch> destroyWatch_;  // ends the program when X destroys the window
+    std::unique_ptr<platform::DestroyWatch> aboutWatch_;    // the about window taken as closed
+    std::unique_ptr<platform::DestroyWatch> pictureWatch_;  // the picture window taken as closed
 };
 
 // The main window in existence (the last one built and not yet destroyed),

@@ -124,20 +124,23 @@ bool CommandAllowed() {
 // dialog over the window.  A puzzle saved and then solved unchanged keeps
 // the file's name in the main window.  Clues the same as the puzzle's
 // install nothing: the puzzle stays as it is, with its marks, its undo and
-// its picture window.
+// its picture window.  onSaved follows a save that wrote its file.
 template <class Window>
-void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name) {
+void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name,
+                        std::function<void()> onSaved = {}) {
     struct Saved {
         PuzzleClues clues;
         QString path;
     };
     auto saved = std::make_shared<std::optional<Saved>>();
-    QObject::connect(window, &Window::SaveRequested, window, [window, saved](const PuzzleClues& clues) {
-        if (const std::optional<QString> path = SaveCluesAs(window, clues)) {
-            *saved = Saved{clues, *path};
-            if constexpr (requires { window->Saved(); }) window->Saved();
-        }
-    });
+    QObject::connect(window, &Window::SaveRequested, window,
+                     [window, saved, onSaved](const PuzzleClues& clues) {
+                         const std::optional<QString> path = SaveCluesAs(window, clues);
+                         if (!path) return;
+                         *saved = Saved{clues, *path};
+                         if constexpr (requires { window->Saved(); }) window->Saved();
+                         if (onSaved) onSaved();
+                     });
     QObject::connect(window, &Window::SolveRequested, form1, [form1, saved, name](const PuzzleClues& clues) {
         if (form1->Ending() || RunInProgress()) return;
         const bool savedAs = saved->has_value() && (*saved)->clues == clues;
@@ -264,11 +267,24 @@ void NewPuzzle_Click() { OpenClueWindow(std::nullopt); }
 
 void EditClues_Click() { OpenClueWindow(ModelClues()); }
 
+// The drawing window closes (and goes) only when its drawing was saved,
+// handed on to be solved or discarded on purpose; one hidden otherwise (by
+// the window manager, say) keeps its drawing, its undo steps and its zoom,
+// and the command shows it again as it was.
 void DrawPuzzle_Click() {
-    if (!CommandAllowed() || drawWindow != nullptr) return;
+    if (!CommandAllowed()) return;
+    if (drawWindow != nullptr) {
+        if (drawWindow->isVisible()) return;  // one at a time (it is modal)
+        if (drawWindow->HoldsUnsavedWork()) {
+            ShowBeside(drawWindow);
+            return;
+        }
+        delete drawWindow.data();  // nothing in it to keep: a fresh one
+    }
     MainWindow* form1 = Form1();
     drawWindow = new drawwindow::DrawWindow(form1);
-    ConnectCluesWindow(drawWindow.data(), form1, DrawnName);
+    drawwindow::DrawWindow* window = drawWindow.data();
+    ConnectCluesWindow(window, form1, DrawnName, [window] { window->MarkSaved(); });
     ShowBeside(drawWindow);
 }
 

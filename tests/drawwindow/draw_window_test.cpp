@@ -1,11 +1,13 @@
 // The drawing window: painting with the mouse and the clues it makes, the
-// size, the check and its three answers (and its stop), and what each
-// button hands to the main window.
+// size, the check and its three answers (and its stop), what each button
+// hands to the main window, undo and redo, the question before a drawing
+// not saved is closed, a grid that stays still, and the zoom.
 #include "drawwindow/draw_window.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,6 +15,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +69,8 @@ class DrawWindowTest : public QObject {
     std::unique_ptr<DrawWindow> window;
     std::vector<PuzzleClues> solved;
     std::vector<PuzzleClues> saved;
+    bool saveWrites = true;  // what the save behind "Сохранить как..." does
+    QStringList questions;   // the texts of the questions asked
 
     DrawingBoard* board() const { return window->findChild<DrawingBoard*>(QStringLiteral("Board")); }
     QPushButton* button(const char* name) const {
@@ -74,6 +80,28 @@ class DrawWindowTest : public QObject {
         return window->findChild<QSpinBox*>(QString::fromLatin1(name));
     }
     QString status() const { return window->findChild<QLabel*>(QStringLiteral("Status"))->text(); }
+    QScrollArea* scroll() const { return window->findChild<QScrollArea*>(QStringLiteral("GridScroll")); }
+    // Where a cell's centre is on the screen (in the scroll area's viewport).
+    QPoint OnScreen(int row, int col) const { return board()->mapTo(scroll()->viewport(), Centre(row, col)); }
+
+    // The question before closing, answered when it comes by a click on
+    // the button of this name (or Esc); its text is kept.
+    void Answer(const QString& answer) {
+        QTimer::singleShot(0, window.get(), [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            questions << box->text() + ' ' + box->informativeText();
+            if (answer == QStringLiteral("Esc")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(box->findChild<QPushButton*>(answer), Qt::LeftButton);
+            }
+        });
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = window->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.get(), Qt::Key(key), modifiers);
+    }
 
     void SetSize(int rows, int cols) {
         field("RowCount")->setValue(rows);
@@ -124,10 +152,15 @@ private slots:
         window = std::make_unique<DrawWindow>();
         connect(window.get(), &DrawWindow::SolveRequested, this,
                 [this](const PuzzleClues& c) { solved.push_back(c); });
-        connect(window.get(), &DrawWindow::SaveRequested, this,
-                [this](const PuzzleClues& c) { saved.push_back(c); });
+        connect(window.get(), &DrawWindow::SaveRequested, this, [this](const PuzzleClues& c) {
+            saved.push_back(c);
+            if (saveWrites) window->MarkSaved();
+        });
+        saveWrites = true;
+        questions.clear();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
     void cleanup() { window.reset(); }
 
@@ -184,20 +217,29 @@ private slots:
         QCOMPARE(QString::fromStdString(Picture()), QStringLiteral(".....\n.###.\n.....\n.....\n.....\n"));
     }
 
-    // A smaller size keeps the cells that fit; growing again brings back
-    // empty cells.
-    void resizingKeepsWhatFits() {
+    // A smaller size hides the cells beyond it, which make no clues, and
+    // keeps them: growing again brings them back, also when the size is
+    // typed in the field.
+    void resizingHidesAndKeeps() {
         SetSize(10, 10);
         Stroke(Qt::LeftButton, {{2, 2}});
-        Stroke(Qt::LeftButton, {{9, 9}});
+        Stroke(Qt::LeftButton, {{9, 6}, {9, 9}});
         SetSize(5, 6);
         QCOMPARE(QString::fromStdString(Picture()),
                  QStringLiteral("......\n.#....\n......\n......\n......\n"));
+        const PuzzleClues small = SavedClues();
+        QVERIFY2(small == Clues(5, 6, {{}, {1}, {}, {}, {}}, {{}, {1}, {}, {}, {}, {}}),
+                 Describe(small).c_str());
+        QSpinBox* cols = field("ColCount");
+        cols->setFocus();
+        cols->selectAll();
+        QTest::keyClicks(cols, QStringLiteral("10"));
+        QTest::keyClick(cols, Qt::Key_Enter);
         SetSize(10, 10);
-        QVERIFY(!board()->drawing().Filled(9, 9));
+        QCOMPARE(QString::fromStdString(Picture()).split('\n')[8], QStringLiteral(".....####."));
         const PuzzleClues got = SavedClues();
         QCOMPARE(got.rows, 10);
-        QCOMPARE(int(got.colClues.size()), 10);
+        QCOMPARE(got.rowClues[8], std::vector<int>{4});
     }
 
     void theCheckOfADrawing_data() {
@@ -303,6 +345,7 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("closes");
         QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("F12") << "F12" << false;
         QTest::newRow("Прервать") << "StopButton" << false;
         QTest::newRow("Отмена") << "CancelButton" << true;
     }
@@ -317,13 +360,19 @@ private slots:
                                   !button("CheckButton")->isEnabled() && button("StopButton")->isEnabled() &&
                                   !field("RowCount")->isEnabled();
             if (way == QStringLiteral("Esc")) {
-                QTest::keyClick(window.get(), Qt::Key_Escape);
+                Key(Qt::Key_Escape);
+            } else if (way == QStringLiteral("F12")) {
+                Key(Qt::Key_F12);
             } else {
+                // The drawing is not saved: the question comes once the
+                // check has stopped.
+                Answer(QStringLiteral("DiscardAnswer"));
                 QTest::mouseClick(button(qPrintable(way)), Qt::LeftButton);
             }
         });
         QTest::mouseClick(button("CheckButton"), Qt::LeftButton);
         QVERIFY(disabledDuringCheck);
+        QCOMPARE(questions.size(), closes ? 1 : 0);
         QCOMPARE(status(), QStringLiteral("Проверка прервана."));
         QCOMPARE(window->isVisible(), !closes);
         if (closes) QCOMPARE(window->result(), int(QDialog::Rejected));
@@ -344,22 +393,219 @@ private slots:
         QCOMPARE(window->result(), int(QDialog::Accepted));
     }
 
-    void cancelAndEscCloseWithoutAWord_data() {
-        QTest::addColumn<bool>("byEsc");
-        QTest::newRow("Отмена") << false;
-        QTest::newRow("Esc") << true;
-    }
-    void cancelAndEscCloseWithoutAWord() {
-        QFETCH(bool, byEsc);
-        Draw(Unique);
-        if (byEsc) {
-            QTest::keyClick(window.get(), Qt::Key_Escape);
-        } else {
-            QTest::mouseClick(button("CancelButton"), Qt::LeftButton);
+    // Esc, "Отмена" and the close box close a drawing not saved only
+    // after a question: "Сохранить" saves and closes (and stays when the
+    // save did not write its file), "Не сохранять" closes, "Отмена" and Esc
+    // on the question stay with the drawing as it was.
+    void closingAsksFirst_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("written");  // the file of "Сохранить"
+        QTest::addColumn<bool>("closes");
+        for (const char* way : {"Esc", "Отмена", "close box"}) {
+            QTest::addRow("%s, save", way) << way << "SaveAnswer" << true << true;
+            QTest::addRow("%s, discard", way) << way << "DiscardAnswer" << true << true;
+            QTest::addRow("%s, cancel", way) << way << "CancelAnswer" << true << false;
         }
+        QTest::newRow("Esc, save not written") << "Esc"
+                                               << "SaveAnswer" << false << false;
+        QTest::newRow("Esc, Esc") << "Esc"
+                                  << "Esc" << true << false;
+    }
+    void closingAsksFirst() {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        QFETCH(bool, closes);
+        saveWrites = written;
+        Draw(Unique);
+        const std::string picture = Picture();
+        Answer(answer);
+        if (way == QStringLiteral("Esc")) {
+            Key(Qt::Key_Escape);
+        } else if (way == QStringLiteral("Отмена")) {
+            QTest::mouseClick(button("CancelButton"), Qt::LeftButton);
+        } else {
+            window->close();
+        }
+        QCOMPARE(questions,
+                 QStringList{"Сохранить изменения? В рисунке есть изменения, которые не сохранены."});
+        QCOMPARE(window->isVisible(), !closes);
+        QCOMPARE(int(saved.size()), answer == QStringLiteral("SaveAnswer") ? 1 : 0);
+        if (!saved.empty()) QVERIFY(saved.front() == board()->drawing().Clues());
+        QCOMPARE(Picture(), picture);
+        if (closes) QCOMPARE(window->result(), int(QDialog::Rejected));
+        QVERIFY(solved.empty());
+    }
+
+    // Nothing to lose, nothing asked: the window as it opened, a drawing
+    // saved, and one brought back to its saved state by undo.
+    void closingWithoutChangesAsksNothing_data() {
+        QTest::addColumn<int>("strokesAfterSave");
+        QTest::addColumn<int>("undos");
+        QTest::newRow("untouched") << -1 << 0;
+        QTest::newRow("saved") << 0 << 0;
+        QTest::newRow("undone to the saved drawing") << 2 << 2;
+    }
+    void closingWithoutChangesAsksNothing() {
+        QFETCH(int, strokesAfterSave);
+        QFETCH(int, undos);
+        if (strokesAfterSave >= 0) {
+            Stroke(Qt::LeftButton, {{1, 1}, {1, 3}});
+            SavedClues();
+            for (int i = 0; i < strokesAfterSave; ++i) Stroke(Qt::LeftButton, {{4, i + 1}});
+            for (int i = 0; i < undos; ++i) Key(Qt::Key_Z, Qt::ControlModifier);
+        }
+        Answer(QStringLiteral("CancelAnswer"));  // would keep the window open
+        Key(Qt::Key_Escape);
+        QVERIFY(questions.isEmpty());
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->result(), int(QDialog::Rejected));
-        QVERIFY(solved.empty() && saved.empty());
+        QVERIFY(!window->HoldsUnsavedWork());
+    }
+
+    // Undo and redo walk through strokes (a whole stroke is one step), new
+    // sizes and "Очистить", by keys and by buttons; a new step forgets the
+    // steps undone.
+    void undoAndRedo() {
+        QVERIFY(!button("UndoButton")->isEnabled() && !button("RedoButton")->isEnabled());
+        SetSize(5, 6);
+        const QString empty = QStringLiteral("......\n......\n......\n......\n......\n");
+        Stroke(Qt::LeftButton, {{1, 1}, {1, 6}});  // the first row
+        Stroke(Qt::LeftButton, {{5, 1}, {5, 3}});
+        Stroke(Qt::RightButton, {{1, 2}, {1, 5}});
+        const QString drawn = QStringLiteral("#....#\n......\n......\n......\n###...\n");
+        QCOMPARE(QString::fromStdString(Picture()), drawn);
+        QTest::mouseClick(button("ClearButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(Picture()), empty);
+        Key(Qt::Key_Z, Qt::ControlModifier);  // "Очистить" undone
+        QCOMPARE(QString::fromStdString(Picture()), drawn);
+        Key(Qt::Key_Z, Qt::ControlModifier);  // the stroke of the right button
+        QCOMPARE(QString::fromStdString(Picture()),
+                 QStringLiteral("######\n......\n......\n......\n###...\n"));
+        QTest::mouseClick(button("UndoButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(Picture()),
+                 QStringLiteral("######\n......\n......\n......\n......\n"));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QString::fromStdString(Picture()), drawn);
+        QTest::mouseClick(button("RedoButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(Picture()), empty);
+        QVERIFY(!button("RedoButton")->isEnabled());
+
+        // A new size is a step, undone also from the size field itself
+        // (whose own undo would take the key), and the field follows.
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QSpinBox* rows = field("RowCount");
+        rows->setFocus();
+        QTest::keyClick(rows, Qt::Key_Up);
+        QCOMPARE(board()->drawing().Rows(), 6);
+        QTest::keyClick(rows, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(board()->drawing().Rows(), 5);
+        QCOMPARE(rows->value(), 5);
+        QCOMPARE(QString::fromStdString(Picture()), drawn);
+        QTest::keyClick(rows, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(rows->value(), 6);
+        // A stroke after undo: what was undone cannot come back.
+        Key(Qt::Key_Z, Qt::ControlModifier);  // the size
+        Key(Qt::Key_Z, Qt::ControlModifier);  // the stroke of the right button
+        Stroke(Qt::LeftButton, {{3, 3}});
+        QVERIFY(!button("RedoButton")->isEnabled());
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(Picture()),
+                 QStringLiteral("######\n......\n..#...\n......\n###...\n"));
+    }
+
+    // The cells stay where they are while a person draws, also when a line
+    // needs more clue places than it had: clicks where the cells were seen
+    // paint those cells, and every clue of the line is shown.
+    void theGridStaysStill() {
+        const QPoint corner = board()->mapTo(scroll()->viewport(), board()->CellRect(1, 1).topLeft());
+        const int places = board()->RowSlots();
+        std::vector<QPoint> row3;  // the centres of the cells of row 3 on the screen, as first seen
+        for (int c = 1; c <= 15; ++c) row3.push_back(OnScreen(3, c));
+        // Every second cell of row 3, and of column 3: eight blocks each.
+        for (int c = 1; c <= 15; c += 2) {
+            const QPoint at = board()->mapFrom(scroll()->viewport(), row3[std::size_t(c - 1)]);
+            QTest::mouseClick(board(), Qt::LeftButton, Qt::NoModifier, at);
+            const QPoint down =
+                board()->mapFrom(scroll()->viewport(), row3[2] + QPoint(0, (c - 3) * board()->CellSize()));
+            if (c != 3) QTest::mouseClick(board(), Qt::LeftButton, Qt::NoModifier, down);
+        }
+        QCOMPARE(board()->mapTo(scroll()->viewport(), board()->CellRect(1, 1).topLeft()), corner);
+        const PuzzleClues got = board()->drawing().Clues();
+        QCOMPARE(got.rowClues[2], std::vector<int>(8, 1));
+        QCOMPARE(got.colClues[2], std::vector<int>(8, 1));
+        std::string expected;  // nothing painted astray
+        for (int r = 1; r <= 15; ++r) {
+            for (int c = 1; c <= 15; ++c)
+                expected += (r == 3 || c == 3) && (r % 2 == 1 && c % 2 == 1) ? '#' : '.';
+            expected += '\n';
+        }
+        QCOMPARE(Picture(), expected);
+        QVERIFY(places < 8);
+        // The eight numbers of row 3 in its places: ink in each eighth.
+        const QImage image = board()->grab().toImage();
+        const QRect band = board()->CellRect(3, 1).translated(-places * board()->CellSize(), 0);
+        const double pitch = double(places * board()->CellSize()) / 8;
+        for (int k = 0; k < 8; ++k) {
+            int ink = 0;
+            for (int x = band.left() + int(k * pitch) + 1; x < band.left() + int((k + 1) * pitch) - 1; ++x) {
+                for (int y = band.top() + 2; y < band.bottom() - 1; ++y)
+                    ink += image.pixelColor(x, y).lightness() < 110;
+            }
+            QVERIFY2(ink > 0, qPrintable(QString::number(k)));
+        }
+        // A new size chooses the places afresh: eight now.
+        SetSize(15, 16);
+        QCOMPARE(board()->RowSlots(), 8);
+    }
+
+    // The zoom: larger and smaller cells by keys, buttons and Ctrl with the
+    // wheel (the spot under the mouse stays there), and the whole drawing
+    // in the window, where painting goes on as before.
+    void zoom() {
+        SetSize(100, 100);
+        const int first = board()->CellSize();
+        Key(Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(board()->width() <= scroll()->viewport()->width());
+        QVERIFY(board()->height() <= scroll()->viewport()->height());
+        const int whole = board()->CellSize();
+        QVERIFY(whole < first);
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(board()->CellSize() > whole);
+        Key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(board()->CellSize(), whole);
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("ZoomInButton")), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("ZoomInButton")), Qt::LeftButton);
+        QVERIFY(board()->CellSize() > whole);
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("ZoomOutButton")), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("WholeButton")), Qt::LeftButton);
+        QCOMPARE(board()->CellSize(), whole);
+
+        // Seen whole, a click paints the cell under it.
+        Stroke(Qt::LeftButton, {{50, 50}});
+        QVERIFY(board()->drawing().Filled(50, 50));
+        // Ctrl and the wheel over that cell (once the drawing is larger than
+        // the window, so that it can stay): larger cells, the cell still
+        // under the mouse; the wheel alone zooms nothing.
+        for (int i = 0; i < 3; ++i) Key(Qt::Key_Equal, Qt::ControlModifier);
+        QVERIFY(board()->width() > scroll()->viewport()->width());
+        const QPoint screen = OnScreen(50, 50);
+        for (int i = 0; i < 4; ++i) {
+            const QPoint at = board()->mapFrom(scroll()->viewport(), screen);  // the mouse stays
+            QWheelEvent wheel(QPointF(at), QPointF(board()->mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(board(), &wheel);
+        }
+        const int zoomed = board()->CellSize();
+        QVERIFY(zoomed >= 2 * whole);
+        QVERIFY(scroll()->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(board()->CellRect(50, 50).contains(board()->mapFrom(scroll()->viewport(), screen)));
+        const QPoint at = board()->mapFrom(scroll()->viewport(), screen);
+        QWheelEvent plain(QPointF(at), QPointF(board()->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(board(), &plain);
+        QCOMPARE(board()->CellSize(), zoomed);
     }
 
     // A line of more blocks than a puzzle file holds: said where, and

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "drawwindow/draw_window.h"
+#include "drawwindow/drawing_board.h"
 #include "fixture.h"
 #include "mainwindow/about_window.h"
 #include "picture/picture.h"
@@ -199,6 +201,65 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(DrawingWindow() == nullptr);
         }
+    }
+
+    // A drawing window gone with its drawing not saved, solved or discarded
+    // (destroyed by another X client, say) comes back as it was, its undo
+    // steps too; once the drawing was saved, solved or discarded on purpose
+    // the command starts an empty one.
+    void drawingWindowComesBack_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("saved") << "saved";
+        QTest::newRow("solved") << "solved";
+        QTest::newRow("discarded") << "discarded";
+    }
+    void drawingWindowComesBack() {
+        QFETCH(QString, end);
+        saveDialogHook = [&](QWidget*) {
+            return std::optional<SaveChoice>({dir.path() + "/kept", PuzzleFormat::Cwd});
+        };
+        const auto board = [] { return DrawingWindow()->findChild<drawwindow::DrawingBoard*>("Board"); };
+        f->item("DrawPuzzle")->trigger();
+        QPointer<QDialog> w = DrawingWindow();
+        QTest::mouseClick(board(), Qt::LeftButton, Qt::NoModifier, board()->CellRect(2, 3).center());
+        QTest::mouseClick(board(), Qt::LeftButton, Qt::NoModifier, board()->CellRect(4, 5).center());
+        // Destroyed by another X client (xdotool windowclose): hidden, no
+        // longer blocking the main window.
+        TellXEvent(XCB_DESTROY_NOTIFY, w->winId());
+        QTRY_VERIFY(!w->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f->item("DrawPuzzle")->trigger();
+        QCOMPARE(DrawingWindow(), w.data());
+        QVERIFY(w->isVisible());
+        QVERIFY(board()->drawing().Filled(2, 3) && board()->drawing().Filled(4, 5));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!board()->drawing().Filled(4, 5));
+
+        if (end == QStringLiteral("saved")) {
+            QTest::mouseClick(w->findChild<QPushButton*>("SaveButton"), Qt::LeftButton);
+            QVERIFY(QFile::exists(dir.path() + "/kept.cwd"));
+            QTest::keyClick(w, Qt::Key_Escape);  // nothing to ask
+        } else if (end == QStringLiteral("solved")) {
+            QTest::mouseClick(w->findChild<QPushButton*>("SolveButton"), Qt::LeftButton);
+            QCOMPARE(f->caption("Label2"), "Нарисованный");
+        } else {
+            QTimer::singleShot(0, [] {
+                QWidget* box = QApplication::activeModalWidget();
+                QTest::mouseClick(box->findChild<QPushButton*>("DiscardAnswer"), Qt::LeftButton);
+            });
+            QTest::keyClick(w, Qt::Key_Escape);
+        }
+        QVERIFY(!w->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        f->item("DrawPuzzle")->trigger();
+        QVERIFY(DrawingWindow() != nullptr);
+        QVERIFY(!board()->drawing().AnyFilled());
+        QTest::keyClick(DrawingWindow(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(DrawingWindow() == nullptr);
     }
 
     // During a run the items are not offered, and their handlers (a key may
