@@ -12,6 +12,7 @@
 namespace plometa {
 
 PuzzleInfo LoadedPuzzleInfo;
+std::vector<std::string> LoadedPuzzleMarks;
 
 const char* const ColourMessage = "Цветные кроссворды не поддерживаются.";
 
@@ -118,6 +119,7 @@ std::optional<std::string> InstallClues(const PuzzleClues& clues) {
     if (auto failure = StageClues(clues)) return failure;
     InstallPuzzle();
     LoadedPuzzleInfo = clues.info;
+    LoadedPuzzleMarks = clues.marks;
     return std::nullopt;
 }
 
@@ -146,6 +148,7 @@ bool ReadPuzzleFile(const std::string& path, ReaderWording wording) {
     if (format == PuzzleFormat::Cwd) {
         if (!ReadCwdFile(path, wording)) return false;
         LoadedPuzzleInfo = PuzzleInfo{};
+        LoadedPuzzleMarks.clear();
         return true;
     }
     std::optional<std::string> failure;

@@ -50,6 +50,9 @@ struct PuzzleClues {
     std::vector<std::vector<int>> rowClues;
     std::vector<std::vector<int>> colClues;
     PuzzleInfo info;
+    // The marks a file saved with its puzzle (webpbn XML <solution type="saved">):
+    // empty, or one string a row of `cols` characters: '#' filled, 'x' crossed, '.' unknown.
+    std::vector<std::string> marks = {};
 
     bool operator==(const PuzzleClues&) const = default;
 };
@@ -58,6 +61,10 @@ struct PuzzleClues {
 // successful read or install through this file's functions (empty for a CWD
 // file and for the built-in puzzle), so that saving as .non keeps them.
 extern PuzzleInfo LoadedPuzzleInfo;
+
+// The marks of the puzzle installed last (empty where its file had none), set
+// by every successful read or install through this file's functions.
+extern std::vector<std::string> LoadedPuzzleMarks;
 
 // Checks clue lists as the CWD reader checks a file (sizes 5..100, at most 28
 // numbers a line, numbers up to 32767, equal totals of rows and columns,

@@ -36,7 +36,8 @@ void LoadFileCWD_Click() {
         form4 = new openfile::OpenFileWindow(form1);
         QObject::connect(form4, &openfile::OpenFileWindow::Loaded, form1,
                          [form1](const QString& name, const QString& path) {
-                             LoadedPuzzleInfo = {};  // a CWD file carries no title
+                             LoadedPuzzleInfo = {};  // a CWD file carries no title nor marks
+                             LoadedPuzzleMarks.clear();
                              PuzzleInstalled(*form1, name, path);
                          });
         QObject::connect(form4, &openfile::OpenFileWindow::Cancelled, form1,
