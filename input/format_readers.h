@@ -44,6 +44,9 @@ std::string_view TrimBlanks(std::string_view text);
 // (UTF-8); any other "&" stays as it is.
 std::string DecodeHtmlEscapes(std::string_view text);
 
+// Whether text begins with an escape DecodeHtmlEscapes replaces.
+bool StartsWithHtmlEscape(std::string_view text);
+
 // The text of a clue line split at the separator: its pieces without blanks
 // at either end.
 std::vector<std::string_view> SplitClues(std::string_view text, char separator);

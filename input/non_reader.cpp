@@ -79,6 +79,13 @@ struct NonReader {
         int value = 0;
         if (ReadClueToken(rest, value) != ClueToken::Number)
             return AtFileLine(static_cast<int>(at)) + ": после " + std::string(key) + " должно стоять число.";
+        // Which of two different sizes the author meant is anyone's guess: the
+        // sections may fit either.  The same size again is harmless.
+        if (size && *size != value)
+            return AtFileLine(static_cast<int>(at)) + ": " +
+                   (&size == &width ? "число столбцов" : "число строк") + " (" + std::string(key) +
+                   ") задано второй раз и по-другому: было " + std::to_string(*size) + ", стало " +
+                   std::to_string(value) + ".";
         size = value;
         return std::nullopt;
     }

@@ -165,6 +165,20 @@ bool ReadPuzzleFile(const std::string& path, ReaderWording wording) {
     return true;
 }
 
+std::vector<std::string> ModelMarks() {
+    std::vector<std::string> marks;
+    bool any = false;
+    for (int row = 1; row <= Model.RowCount; ++row) {
+        std::string& line = marks.emplace_back();
+        for (int col = 1; col <= Model.ColCount; ++col) {
+            const i16 cell = Model.Cells(col, row);
+            line += cell == Filled ? '#' : cell == Crossed ? 'x' : '.';
+            any = any || cell == Filled || cell == Crossed;
+        }
+    }
+    return any ? marks : std::vector<std::string>{};
+}
+
 PuzzleClues ModelClues() {
     PuzzleClues clues;
     clues.rows = Model.RowCount;

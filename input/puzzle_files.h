@@ -100,6 +100,10 @@ ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format);
 // The same for a file's text already read (the fuzzers and the tests).
 ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format);
 
+// The model's cells as marks (PuzzleClues::marks), or none when no cell is
+// marked.
+std::vector<std::string> ModelMarks();
+
 // The model's puzzle as clue lists: zeros inside a list are dropped ("1 0 1"
 // reads "1 1"), an empty line gives an empty list; info is LoadedPuzzleInfo.
 PuzzleClues ModelClues();
@@ -107,9 +111,15 @@ PuzzleClues ModelClues();
 // The puzzle as the text of a file: CWD with CR LF line ends, exactly the
 // layout the CWD reader reads (single spaces, "0" for an empty line, an empty
 // separator line); .non with LF line ends and the title and attribution keys
-// that info has.
+// that info has.  Neither keeps marks.
 std::string WriteCwd(const PuzzleClues& clues);
 std::string WriteNon(const PuzzleClues& clues);
+// The XML export format (one puzzle in a puzzleset, black on white) with LF
+// line ends: the title and attribution (the catalogue as <source>; the
+// format has no licence), the clues, and the marks, when there are any, as
+// the format's saved solution (<solution type="saved">, "X" filled, "."
+// crossed, "?" unknown).
+std::string WriteXml(const PuzzleClues& clues);
 
 // Writes the text to path (through a temporary file in the same folder,
 // renamed over the target, so that a failed write never leaves half a file).

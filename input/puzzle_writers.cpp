@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/format_readers.h"
 #include "input/puzzle_files.h"
 
 namespace plometa {
@@ -55,6 +56,38 @@ std::string LicenceValue(std::string_view value) {
         if (!code) return Quoted(value);
     }
     return std::string(value);
+}
+
+// Text for an XML element.  The reader decodes HTML escapes in it after the
+// XML ones (the archive's exports hold "&copy;" and the like), so an "&" that
+// would start such an escape is escaped twice; characters XML 1.0 does not
+// allow are left out.
+std::string XmlText(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '&') {
+            out += StartsWithHtmlEscape(value.substr(i)) ? "&amp;amp;" : "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string XmlClues(const char* type, const std::vector<std::vector<int>>& lists) {
+    std::string text = std::string("<clues type=\"") + type + "\">\n";
+    for (const auto& list : lists) {
+        text += "<line>";
+        for (const int clue : list)
+            if (clue != 0) text += "<count>" + std::to_string(clue) + "</count>";
+        text += "</line>\n";
+    }
+    return text + "</clues>\n";
 }
 
 std::string SaveFailure(const std::string& path, int error) {
@@ -108,6 +141,35 @@ std::string WriteNon(const PuzzleClues& clues) {
     text += "\ncolumns\n";
     for (const auto& list : clues.colClues) text += ClueLine(list, ',') + "\n";
     return text;
+}
+
+std::string WriteXml(const PuzzleClues& clues) {
+    const PuzzleInfo& info = clues.info;
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<puzzleset>\n"
+        "<puzzle type=\"grid\" defaultcolor=\"black\">\n";
+    const auto element = [&text](const char* name, const std::string& value) {
+        if (!value.empty()) text += std::string("<") + name + ">" + XmlText(value) + "</" + name + ">\n";
+    };
+    element("source", info.catalogue);
+    element("title", info.title);
+    element("author", info.author);
+    element("copyright", info.copyright);
+    text +=
+        "<color name=\"white\" char=\".\">fff</color>\n"
+        "<color name=\"black\" char=\"X\">000</color>\n";
+    text += XmlClues("columns", clues.colClues);
+    text += XmlClues("rows", clues.rowClues);
+    if (!clues.marks.empty()) {
+        text += "<solution type=\"saved\">\n<image>\n";
+        for (const std::string& row : clues.marks) {
+            text += '|';
+            for (const char mark : row) text += mark == '#' ? 'X' : mark == 'x' ? '.' : '?';
+            text += "|\n";
+        }
+        text += "</image>\n</solution>\n";
+    }
+    return text + "</puzzle>\n</puzzleset>\n";
 }
 
 std::optional<std::string> SaveTextFile(const std::string& path, std::string_view text) {

@@ -84,21 +84,39 @@ unsigned long EscapedCode(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// The length of the escape text begins with, and the character it names in
+// code; 0 where it begins with none.  The longest escape ("&#x10FFFF;") ends
+// within ten characters of its "&": looking further would make a value full
+// of "&" cost the square of its length.
+std::size_t EscapeAt(std::string_view text, unsigned long& code) {
+    if (text.empty() || text[0] != '&') return 0;
+    const std::string_view name = text.substr(1, 9);
+    const std::size_t end = name.find(';');
+    if (end == std::string_view::npos) return 0;
+    code = EscapedCode(name.substr(0, end));
+    return code != 0 ? end + 2 : 0;
+}
+
+}  // namespace
+
+bool StartsWithHtmlEscape(std::string_view text) {
+    unsigned long code = 0;
+    return EscapeAt(text, code) != 0;
+}
+
 std::string DecodeHtmlEscapes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            const std::size_t end = text.find(';', i + 1);
-            if (end != std::string_view::npos && end - i <= 10) {
-                if (const unsigned long code = EscapedCode(text.substr(i + 1, end - i - 1))) {
-                    AppendUtf8(out, code);
-                    i = end;
-                    continue;
-                }
-            }
+        unsigned long code = 0;
+        if (const std::size_t length = EscapeAt(text.substr(i), code)) {
+            AppendUtf8(out, code);
+            i += length - 1;
+        } else {
+            out += text[i];
         }
-        out += text[i];
     }
     return out;
 }

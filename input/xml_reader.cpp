@@ -1,13 +1,17 @@
 // The XML export of a puzzle archive (.xml, .pbn): the first <puzzle> of a
 // <puzzleset>, its <clues type="rows"> and <clues type="columns">, a <line>
-// per row or column holding a <count> per clue, and its title and
-// attribution.  Black and white only.
+// per row or column holding a <count> per clue, its title and attribution,
+// and the marks of a <solution type="saved"> (a puzzle saved half solved).
+// Black and white only.
 //
 // The file is parsed by pugixml, which reads only the buffer it is given: it
 // loads no DTD and no external entity and expands only the five predefined
-// entities and character references.  A file that declares entities of its
-// own (the way to read other files or to blow up memory in readers that do
-// expand them) is refused before it is parsed at all.
+// entities and character references.  A file whose document type
+// declaration declares entities of its own (the way to read other files or
+// to blow up memory in readers that do expand them) is refused all the same,
+// judged on the declaration as pugixml parsed it, so that the file's
+// encoding (UTF-16 among others) makes no difference and a comment that
+// merely mentions one does not count.
 
 #include <algorithm>
 #include <optional>
@@ -24,12 +28,40 @@ namespace {
 
 using Failure = std::optional<std::string>;
 
-bool DeclaresEntities(std::string_view text) {
-    constexpr std::string_view kDeclaration = "<!entity";
-    const auto it =
-        std::search(text.begin(), text.end(), kDeclaration.begin(), kDeclaration.end(),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
-    return it != text.end();
+// Whether the text of a document type declaration (what follows
+// "<!DOCTYPE") declares an entity, general or parameter.  Comments,
+// processing instructions and quoted literals are passed over: only a
+// declaration itself counts.  Letter case is ignored, since a reader more
+// lenient than pugixml might accept "<!entity".
+bool DeclaresEntities(std::string_view doctype) {
+    const auto startsWith = [&](std::size_t at, std::string_view word) {
+        if (doctype.size() - at < word.size()) return false;
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            const char c = doctype[at + k];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != word[k]) return false;
+        }
+        return true;
+    };
+    const auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t at = doctype.find(end, from);
+        return at == std::string_view::npos ? doctype.size() : at + end.size();
+    };
+    std::size_t i = 0;
+    while (i < doctype.size()) {
+        const char c = doctype[i];
+        if (startsWith(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(i, "<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (c == '"' || c == '\'') {
+            i = skipPast(i + 1, std::string_view(&doctype[i], 1));
+        } else if (startsWith(i, "<!ENTITY")) {
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 // The line of the file (from 1) at a byte offset.
@@ -121,24 +153,89 @@ struct XmlReader {
         if (source.empty()) source = ElementText(doc.child("puzzleset").child("source"));
         const std::string id = ElementText(puzzle.child("id"));
         info.catalogue = source.empty() || id.empty() ? source + id : source + " " + id;
+
+        for (const pugi::xml_node solution : puzzle.children("solution"))
+            if (std::string_view(solution.attribute("type").as_string()) == "saved") {
+                clues.marks =
+                    SavedMarks(puzzle, solution.child("image").text().get(), clues.rows, clues.cols);
+                break;
+            }
         return std::nullopt;
+    }
+
+    // The char a colour is drawn with in images, or fallback.
+    static char ColourChar(const pugi::xml_node& puzzle, const std::string& name, char fallback) {
+        for (const pugi::xml_node colour : puzzle.children("color"))
+            if (name == colour.attribute("name").as_string()) {
+                const std::string_view c = colour.attribute("char").as_string();
+                return c.size() == 1 ? c[0] : fallback;
+            }
+        return fallback;
+    }
+
+    // The image of a saved solution as marks: a row "|X.?|" a line, the
+    // colours' chars for decided cells, "?" for an unknown one and "[X.]" for
+    // one that may be either (unknown too).  An image that does not fit the
+    // puzzle, or holds anything else, gives no marks: the puzzle itself is
+    // fine, and a person would rather have it without them than not at all.
+    std::vector<std::string> SavedMarks(const pugi::xml_node& puzzle, std::string_view image, int rows,
+                                        int cols) const {
+        const char black = ColourChar(puzzle, defaultColour, 'X');
+        const char white = ColourChar(puzzle, puzzle.attribute("backgroundcolor").as_string("white"), '.');
+        if (black == white || black == '?' || white == '?' || black == '|' || white == '|') return {};
+        const auto mark = [&](char c) { return c == black ? '#' : c == white ? 'x' : c == '?' ? '.' : '\0'; };
+        std::vector<std::string> marks;
+        std::string* row = nullptr;  // the row being read, between its bars
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            const char c = image[i];
+            const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            if (row == nullptr) {
+                if (blank) continue;
+                if (c != '|' || static_cast<int>(marks.size()) == rows) return {};
+                row = &marks.emplace_back();
+            } else if (c == '|') {
+                if (static_cast<int>(row->size()) != cols) return {};
+                row = nullptr;
+            } else if (c == '[') {
+                const std::size_t end = image.find(']', i);
+                if (end == std::string_view::npos) return {};
+                bool canBlack = false;
+                bool canWhite = false;
+                for (std::size_t k = i + 1; k < end; ++k) {
+                    canBlack = canBlack || image[k] == black;
+                    canWhite = canWhite || image[k] == white;
+                    if (image[k] != black && image[k] != white) return {};
+                }
+                if (!canBlack && !canWhite) return {};
+                *row += canBlack && canWhite ? '.' : canBlack ? '#' : 'x';
+                i = end;
+            } else if (mark(c) != '\0' && static_cast<int>(row->size()) < cols) {
+                *row += mark(c);
+            } else {
+                return {};
+            }
+        }
+        if (row != nullptr || static_cast<int>(marks.size()) != rows) return {};
+        return marks;
     }
 };
 
 }  // namespace
 
 ParsedPuzzle ParseXml(std::string_view text) {
-    if (DeclaresEntities(text))
-        return {std::nullopt,
-                "Ошибка в файле: файл XML объявляет свои сущности (<!ENTITY>). Такие файлы не открываются: "
-                "через сущности файл может прочитать другие файлы или занять всю память."};
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype);
     if (!parsed) {
         const int line = LineAt(text, parsed.offset);
         return {std::nullopt, (line > 0 ? AtFileLine(line) : std::string("Ошибка в файле")) +
                                   ": это не файл XML или он повреждён."};
     }
+    for (const pugi::xml_node node : doc.children())
+        if (node.type() == pugi::node_doctype && DeclaresEntities(node.value()))
+            return {std::nullopt,
+                    "Ошибка в файле: файл XML объявляет свои сущности (<!ENTITY>). Такие файлы не "
+                    "открываются: через сущности файл может прочитать другие файлы или занять всю память."};
     PuzzleClues clues;
     XmlReader reader{text, {}};
     if (Failure e = reader.Read(doc, clues)) return {std::nullopt, *e};

@@ -62,6 +62,7 @@ protected:
         ResetModel();
         InstallWindowSystem(&ws);
         LoadedPuzzleInfo = {};
+        LoadedPuzzleMarks.clear();
     }
     void TearDown() override {
         InstallWindowSystem(nullptr);
@@ -172,6 +173,8 @@ TEST(PuzzleTextTest, ReadsEveryFeature) {
              "title \"Q &amp; &quot;A&quot;\"\nby \"Ann\"\ncopyright \"&copy; 2024 &#x410;&#1041;\"\n"
              "license CC0-1.0\ncatalogue \"test #1\"\n"),
          rows, cols, PuzzleInfo{"Q & \"A\"", "Ann", "© 2024 АБ", "CC0-1.0", "test #1"}},
+        {"non: the same size given twice, under both its names", PuzzleFormat::Non,
+         "width 5\ncolumns 5\n" + Non(rowsNon, colsNon), rows, cols},
         {"nin: comments, 0 and empty lines, tabs, lines after the last column", PuzzleFormat::Nin,
          "# a comment\n5 5\n1\n0\n2\t1\n5\n# another\n 1 1 \n3\n1 1\n\n1 2\n1  2\nnot read\n", rows, cols},
         {"xml: a puzzleset, empty lines, blanks around counts, catalogue from source and id",
@@ -224,6 +227,12 @@ TEST(PuzzleTextTest, SaysWhatIsWrongAndWhere) {
         {"non: a size that is not a number", PuzzleFormat::Non, "width five\n",
          "Ошибка в файле, строка 1: после width должно стоять число."},
         {"non: a size out of range", PuzzleFormat::Non, "width 5\nheight 101\nrows\n", kSize},
+        {"non: two different widths", PuzzleFormat::Non, "width 7\n" + Non(rows5, rows5),
+         "Ошибка в файле, строка 2: число столбцов (width) задано второй раз и по-другому: было 7, стало "
+         "5."},
+        {"non: two different heights, the second after its section", PuzzleFormat::Non,
+         Non(rows5, rows5) + "rows 6\n",
+         "Ошибка в файле, строка 15: число строк (rows) задано второй раз и по-другому: было 5, стало 6."},
         {"non: a section twice", PuzzleFormat::Non, Non(rows5, rows5) + "rows\n",
          "Ошибка в файле, строка 15: раздел rows встречается второй раз."},
         {"non: the file ends inside a section", PuzzleFormat::Non, Non(rows5, "1\n1\n"),
@@ -320,6 +329,65 @@ TEST_F(PuzzleFilesTest, RefusesXmlFilesThatDeclareEntities) {
         EXPECT_EQ(ws.messages[0].text, kEntities);
         EXPECT_TRUE(Current() == before);
     }
+}
+
+// UTF-16LE with a byte order mark, from ASCII text.
+std::string Utf16(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (const char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
+// The refusal goes by the document type declaration as parsed, whatever the
+// file's encoding: a declaration in UTF-16 is refused, a mere mention of
+// "<!ENTITY" in a comment or a literal is not.
+TEST(PuzzleTextTest, RefusesEntityDeclarationsAsTheParserSeesThem) {
+    const std::string puzzle =
+        "<puzzleset><puzzle><title>&xxe;</title><clues type=\"rows\"><line><count>1</count></line>"
+        "</clues><clues type=\"columns\"><line><count>1</count></line></clues></puzzle></puzzleset>\n";
+    const std::string declared = "<!DOCTYPE puzzleset [\n<!ENTITY xxe \"x\">\n]>\n";
+    for (const std::string& text :
+         {Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + declared + puzzle),
+          Utf16("<?xml version=\"1.0\"?>\n<!DOCTYPE p [<!ENTITY % pe \"x\">]>\n" + puzzle)}) {
+        EXPECT_EQ(ParsePuzzleText(text, PuzzleFormat::Xml).failure, kEntities);
+    }
+    for (const std::string& text : {
+             "<?xml version=\"1.0\"?>\n<!-- no <!ENTITY here -->\n" + puzzle,
+             "<?xml version=\"1.0\"?>\n<!DOCTYPE puzzleset [\n<!-- no <!ENTITY here -->\n"
+             "<!ATTLIST puzzle note CDATA \"<!ENTITY\">\n<?pi <!ENTITY ?>\n]>\n" +
+                 puzzle,
+             Utf16("<?xml version=\"1.0\"?>\n<!-- no <!ENTITY here -->\n" + puzzle),
+         }) {
+        const ParsedPuzzle parsed = ParsePuzzleText(text, PuzzleFormat::Xml);
+        ASSERT_TRUE(parsed.clues) << parsed.failure;
+        EXPECT_EQ(parsed.clues->info.title, "&xxe;");  // not expanded
+        EXPECT_EQ(parsed.clues->rowClues, Lists{{1}});
+    }
+}
+
+// Escapes in text values: a value full of "&" is read whole and right (its
+// escapes decoded, the others left), and escapes are decoded up to the
+// longest one and no further.
+TEST(PuzzleTextTest, DecodesEscapesInLongValues) {
+    const std::string many(std::size_t{200000}, '&');
+    const std::string value = many + "amp;&lt;&#x10FFFF;&#169;&#1114111;&#x110000;&#x0010FFFF;&#65&amp";
+    const std::string decoded = many + "<\xF4\x8F\xBF\xBF©&#1114111;&#x110000;&#x0010FFFF;&#65&amp";
+    const ParsedPuzzle non = ParsePuzzleText(
+        Non("1\n1\n1\n1\n1\n", "1\n1\n1\n1\n1\n", "title \"" + value + "\"\n"), PuzzleFormat::Non);
+    ASSERT_TRUE(non.clues) << non.failure;
+    EXPECT_TRUE(non.clues->info.title == decoded);  // not printed: 200 000 characters
+
+    std::string xmlValue;  // the same value written as XML text
+    for (const char c : value) xmlValue += c == '&' ? std::string("&amp;") : std::string(1, c);
+    const ParsedPuzzle xml = ParsePuzzleText("<puzzleset><puzzle><author>" + xmlValue +
+                                                 "</author><clues type=\"rows\"/><clues type=\"columns\"/>"
+                                                 "</puzzle></puzzleset>",
+                                             PuzzleFormat::Xml);
+    ASSERT_TRUE(xml.clues) << xml.failure;
+    EXPECT_TRUE(xml.clues->info.author == decoded);
 }
 
 PuzzleClues Clues5(Lists rows, Lists cols) { return {5, 5, std::move(rows), std::move(cols), {}}; }
@@ -463,6 +531,9 @@ TEST_F(PuzzleFilesTest, EverySharedPuzzleRoundTrips) {
             const ParsedPuzzle non = ParsePuzzleText(WriteNon(clues), PuzzleFormat::Non);
             ASSERT_TRUE(non.clues) << non.failure;
             EXPECT_EQ(*non.clues, clues);
+            const ParsedPuzzle xml = ParsePuzzleText(WriteXml(clues), PuzzleFormat::Xml);
+            ASSERT_TRUE(xml.clues) << xml.failure;
+            EXPECT_EQ(*xml.clues, clues);
             ResetModel();
             ASSERT_EQ(InstallClues(*non.clues), std::nullopt);
             EXPECT_TRUE(Current() == want);
@@ -488,6 +559,97 @@ TEST_F(PuzzleFilesTest, WritersKeepTheLayoutAndTheAttribution) {
     EXPECT_EQ(ParsePuzzleText(non, PuzzleFormat::Non).clues, clues);
     clues.info = {};
     EXPECT_EQ(WriteNon(clues).substr(0, 8), "width 5\n");
+}
+
+// Saved as XML, a puzzle reads back with its title and attribution (text
+// that looks like markup or an escape included) and its marks.
+TEST_F(PuzzleFilesTest, XmlKeepsTheAttributionAndTheMarks) {
+    PuzzleClues clues{6,
+                      5,
+                      {{3}, {1, 1}, {3}, {1, 1}, {1, 1}, {3}},
+                      {{}, {6}, {1, 1, 1}, {1, 1, 1}, {1, 2}},
+                      PuzzleInfo{"<b>Q</b> & A &amp; &#65; &copy", "Анна \"А\"", "© 2026", "", "set #7"},
+                      {"#####", "x#..#", ".....", "x....", "....#", "xxxxx"}};
+    const std::string text = WriteXml(clues);
+    EXPECT_NE(text.find("<title>&lt;b&gt;Q&lt;/b&gt; &amp; A &amp;amp;amp; &amp;amp;#65; &amp;copy</title>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<solution type=\"saved\">\n<image>\n|XXXXX|\n|.X??X|\n|?????|\n|.????|\n|????X|\n"
+                        "|.....|\n</image>\n</solution>"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(ParsePuzzleText(text, PuzzleFormat::Xml).clues, clues);
+
+    // Read from a file, the marks come with the puzzle; a file without any
+    // has none, and neither has a CWD file.
+    ASSERT_TRUE(ReadPuzzleFile(WriteFile(text, ".xml"), ReaderWording::OpenFile));
+    EXPECT_EQ(LoadedPuzzleMarks, clues.marks);
+    EXPECT_EQ(LoadedPuzzleInfo, clues.info);
+    EXPECT_EQ(Model.Cells(1, 1), Unknown);  // a load still shows a clean picture
+    clues.marks.clear();
+    ASSERT_TRUE(ReadPuzzleFile(WriteFile(WriteXml(clues), ".pbn"), ReaderWording::OpenFile));
+    EXPECT_TRUE(LoadedPuzzleMarks.empty());
+    LoadedPuzzleMarks = {"#"};
+    ASSERT_TRUE(ReadPuzzleFile(kPuzzles + "/letter_ve.cwd", ReaderWording::OpenFile));
+    EXPECT_TRUE(LoadedPuzzleMarks.empty());
+
+    // The marks are the model's cells, none while no cell is marked.
+    EXPECT_TRUE(ModelMarks().empty());
+    Model.Cells(2, 1) = Filled;
+    Model.Cells(5, 6) = Crossed;
+    EXPECT_EQ(ModelMarks(), (std::vector<std::string>{".#...", ".....", ".....", ".....", ".....", "....x"}));
+}
+
+// The saved image in the format's other spellings, and images that do not
+// fit: the puzzle is read all the same, without marks.
+TEST(PuzzleTextTest, ReadsTheSavedImageOrIgnoresIt) {
+    const auto file = [](const std::string& solutions, const std::string& colours = "") {
+        return XmlPuzzle(colours +
+                         "<clues type=\"rows\"><line/><line/><line/><line/><line/></clues>"
+                         "<clues type=\"columns\"><line/><line/><line/><line/><line/></clues>" +
+                         solutions);
+    };
+    const std::vector<std::string> marks = {"#x..#", ".....", ".....", ".....", "xxxxx"};
+    const std::string rest = "|?????|\n|?????|\n|?????|\n|.....|";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {"rows on one line, sets of colours, a goal before it",
+         file("<solution><image>|XXXXX|" + rest +
+              "</image></solution><solution type=\"saved\"><image>"
+              "|X.[X.]?[X]|" +
+              rest + "</image></solution>"),
+         marks},
+        {"the colours' own chars",
+         file("<solution type=\"saved\"><image>|#-??#||?????||?????||?????||-----|</image></solution>",
+              "<color name=\"white\" char=\"-\">fff</color><color name=\"black\" char=\"#\">000</color>"),
+         marks},
+        {"only a goal", file("<solution type=\"goal\"><image>|X.??X|" + rest + "</image></solution>"), {}},
+        {"a row short", file("<solution type=\"saved\"><image>|X.??|" + rest + "</image></solution>"), {}},
+        {"a row long", file("<solution type=\"saved\"><image>|X.??XX|" + rest + "</image></solution>"), {}},
+        {"a row missing", file("<solution type=\"saved\"><image>" + rest + "</image></solution>"), {}},
+        {"a row more",
+         file("<solution type=\"saved\"><image>|X.??X|" + rest + "|?????|</image></solution>"),
+         {}},
+        {"another char", file("<solution type=\"saved\"><image>|X.?aX|" + rest + "</image></solution>"), {}},
+        {"an unclosed set",
+         file("<solution type=\"saved\"><image>|X.?[X" + rest + "</image></solution>"),
+         {}},
+        {"an empty set", file("<solution type=\"saved\"><image>|X.[]?X|" + rest + "</image></solution>"), {}},
+        {"no bars",
+         file("<solution type=\"saved\"><image>X.??X\n?????\n?????\n?????\n.....</image></solution>"),
+         {}},
+        {"no image", file("<solution type=\"saved\"/>"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedPuzzle parsed = ParsePuzzleText(c.text, PuzzleFormat::Xml);
+        ASSERT_TRUE(parsed.clues) << parsed.failure;
+        EXPECT_EQ(parsed.clues->rows, 5);
+        EXPECT_EQ(parsed.clues->marks, c.marks);
+    }
 }
 
 TEST_F(PuzzleFilesTest, SavesThroughATemporaryFile) {
