@@ -215,11 +215,17 @@ private slots:
         WriteFile(path, "not replaced");
         QStringList seen;  // what came up, in order
         QPointer<QWidget> handled;
+        int waited = 0;  // ticks since the keys went to handled
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || modal == handled) return;
+            if (modal == nullptr) return;
+            // Keys that came before the dialog was ready for them (a busy
+            // machine) are given again.
+            if (modal == handled && ++waited < 10) return;
+            const bool again = modal == handled;
             handled = modal;
+            waited = 0;
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 if (name == nullptr) {
@@ -227,7 +233,7 @@ private slots:
                     dialog->reject();
                     return;
                 }
-                seen << "file dialog: " + name->text();
+                if (!again) seen << "file dialog: " + name->text();
                 if (seen.size() > 1) {
                     QTest::keyClick(dialog, Qt::Key_Escape);
                     return;
@@ -247,7 +253,7 @@ private slots:
                     if (button->text() == "Нет") no = button;
                 }
                 buttons.sort();
-                seen << box->text() + " " + buttons.join('/');
+                if (!again) seen << box->text() + " " + buttons.join('/');
                 if (no == nullptr) {
                     box->reject();
                     return;
