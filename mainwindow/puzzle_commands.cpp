@@ -87,29 +87,45 @@ std::optional<QString> OpenDialog(QWidget* parent) {
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<SaveChoice> SaveDialog(QWidget* parent) {
+// The save dialog, opened again on suggested (with its format's filter) when
+// the user would not replace the file chosen before.
+std::optional<SaveChoice> SaveDialog(QWidget* parent, const std::optional<SaveChoice>& suggested) {
     const DialogTranslation translation;
     QFileDialog dialog(parent, QStringLiteral("Сохранить кроссворд как"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The question comes after the extension has been added (SaveCluesAs).
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({CwdFilter, NonFilter});
+    dialog.setNameFilters({CwdFilter, NonFilter, XmlFilter});
     RussianLabels(dialog, QStringLiteral("Сохранить"));
+    if (suggested) {
+        dialog.selectNameFilter(suggested->format == PuzzleFormat::Non   ? NonFilter
+                                : suggested->format == PuzzleFormat::Xml ? XmlFilter
+                                                                         : CwdFilter);
+        dialog.selectFile(suggested->path);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return SaveChoice{dialog.selectedFiles().constFirst(),
-                      dialog.selectedNameFilter() == NonFilter ? PuzzleFormat::Non : PuzzleFormat::Cwd};
+    const QString filter = dialog.selectedNameFilter();
+    return SaveChoice{dialog.selectedFiles().constFirst(), filter == NonFilter   ? PuzzleFormat::Non
+                                                           : filter == XmlFilter ? PuzzleFormat::Xml
+                                                                                 : PuzzleFormat::Cwd};
 }
 
+// Yes or no.  The buttons are the box's own, not the standard Yes and No:
+// those take Qt's translation again whenever the language changes, and the
+// file dialog's Russian translation is removed just before the question,
+// which would turn them into "Yes" and "No" while the box is open.
 bool Ask(QWidget* parent, const QString& text) {
     if (questionHook) return questionHook(parent, text);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Сохранение кроссворда"), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 // The commands are offered exactly while "Загрузить файл" is (no run is
@@ -258,9 +274,16 @@ void OpenOtherFormat_Click() {
     PuzzleInstalled(*form1, QFileInfo(*path).fileName(), QDir::toNativeSeparators(*path));
 }
 
+// The puzzle with the marks of the picture (which only XML keeps); once
+// saved, the puzzle goes by the file's name, as after opening that file.
 void SavePuzzleAs_Click() {
     if (!CommandAllowed()) return;
-    SaveCluesAs(Form1(), ModelClues());
+    MainWindow* form1 = Form1();
+    PuzzleClues clues = ModelClues();
+    clues.marks = ModelMarks();
+    if (const std::optional<QString> path = SaveCluesAs(form1, clues)) {
+        form1->SetPuzzleName(QFileInfo(*path).fileName(), QDir::toNativeSeparators(*path));
+    }
 }
 
 void NewPuzzle_Click() { OpenClueWindow(std::nullopt); }
@@ -293,39 +316,49 @@ cluewindow::ClueWindow* ClueEntryWindow() { return clueWindow.data(); }
 QDialog* DrawingWindow() { return drawWindow.data(); }
 
 std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues) {
-    const std::optional<SaveChoice> choice = saveDialogHook ? saveDialogHook(parent) : SaveDialog(parent);
-    if (!choice || choice->path.isEmpty()) return std::nullopt;
+    // "Нет" to replacing a file goes back to the dialog, on the name chosen.
+    std::optional<SaveChoice> previous;
+    for (;;) {
+        const std::optional<SaveChoice> choice =
+            saveDialogHook ? saveDialogHook(parent) : SaveDialog(parent, previous);
+        if (!choice || choice->path.isEmpty()) return std::nullopt;
 
-    // An extension of either format typed in the name wins over the filter;
-    // a name without one gets the filter's.
-    QString path = choice->path;
-    PuzzleFormat format = choice->format;
-    if (path.endsWith(QStringLiteral(".non"), Qt::CaseInsensitive)) {
-        format = PuzzleFormat::Non;
-    } else if (path.endsWith(QStringLiteral(".cwd"), Qt::CaseInsensitive)) {
-        format = PuzzleFormat::Cwd;
-    } else {
-        path += format == PuzzleFormat::Non ? QStringLiteral(".non") : QStringLiteral(".cwd");
-    }
+        // An extension of any format typed in the name wins over the filter;
+        // a name without one gets the filter's.
+        SaveChoice chosen = *choice;
+        const PuzzleFormat typed = FormatForPath(QFile::encodeName(chosen.path).toStdString());
+        const bool cwdTyped = chosen.path.endsWith(QStringLiteral(".cwd"), Qt::CaseInsensitive);
+        if (typed == PuzzleFormat::Non || typed == PuzzleFormat::Xml || cwdTyped) {
+            chosen.format = typed;
+        } else {
+            chosen.path += chosen.format == PuzzleFormat::Non   ? QStringLiteral(".non")
+                           : chosen.format == PuzzleFormat::Xml ? QStringLiteral(".xml")
+                                                                : QStringLiteral(".cwd");
+        }
 
-    const QFileInfo target(path);
-    if (target.isDir()) {
-        Ui().ShowMessage(
-            MessageIcon::Error, "Ошибка",
-            QStringLiteral("\"%1\" - это папка. Выберите другое имя.").arg(target.fileName()).toStdString());
-        return std::nullopt;
+        const QFileInfo target(chosen.path);
+        if (target.isDir()) {
+            Ui().ShowMessage(MessageIcon::Error, "Ошибка",
+                             QStringLiteral("\"%1\" - это папка. Выберите другое имя.")
+                                 .arg(target.fileName())
+                                 .toStdString());
+            return std::nullopt;
+        }
+        if (target.exists() &&
+            !Ask(parent, QStringLiteral("Файл \"%1\" уже есть. Заменить его?").arg(target.fileName()))) {
+            previous = chosen;
+            continue;
+        }
+        const std::string text = chosen.format == PuzzleFormat::Non   ? WriteNon(clues)
+                                 : chosen.format == PuzzleFormat::Xml ? WriteXml(clues)
+                                                                      : WriteCwd(clues);
+        if (const std::optional<std::string> failure =
+                SaveTextFile(QFile::encodeName(chosen.path).toStdString(), text)) {
+            Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
+            return std::nullopt;
+        }
+        return chosen.path;
     }
-    if (target.exists() &&
-        !Ask(parent, QStringLiteral("Файл \"%1\" уже есть. Заменить его?").arg(target.fileName()))) {
-        return std::nullopt;
-    }
-    const std::string text = format == PuzzleFormat::Non ? WriteNon(clues) : WriteCwd(clues);
-    if (const std::optional<std::string> failure =
-            SaveTextFile(QFile::encodeName(path).toStdString(), text)) {
-        Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
-        return std::nullopt;
-    }
-    return path;
 }
 
 }  // namespace plometa::mainwindow

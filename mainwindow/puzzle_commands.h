@@ -53,15 +53,17 @@ cluewindow::ClueWindow* ClueEntryWindow();
 QDialog* DrawingWindow();
 
 // Saves clues through the save dialog over parent: the format follows the
-// dialog's filter, the extension is added when the name has none of that
-// format, an existing file is replaced only when the user agrees, and a
-// failed write is told in a message box.  The result is the path written.
+// dialog's filter (CWD, .non or XML, the only one that keeps clues.marks),
+// the extension is added when the name has none of those formats, an
+// existing file is replaced only when the user agrees (otherwise the dialog
+// comes back), and a failed write is told in a message box.  The result is
+// the path written.
 std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues);
 
 // The file dialogs and the question, replaceable for tests.
 struct SaveChoice {
     QString path;         // as chosen, perhaps without an extension
-    PuzzleFormat format;  // Cwd or Non, after the dialog's filter
+    PuzzleFormat format;  // Cwd, Non or Xml, after the dialog's filter
 };
 // The open dialog: the path chosen, or nothing when cancelled.
 extern std::function<std::optional<QString>(QWidget* parent)> openDialogHook;

@@ -12,9 +12,17 @@ namespace plometa::platform {
 
 // name decoded in FileNameEncoding(); a byte that does not decode there is
 // shown as "\xNN" (two upper-case hex digits), so that the name stays
-// readable and two such names stay apart.  Only for showing: the file is
-// still opened by its bytes.
+// readable and two such names stay apart.  Where that encoding is UTF-8 and
+// the name is not UTF-8, it is decoded in GuessCyrillicEncoding(name)
+// instead, as file managers do.  Only for showing: the file is still opened
+// by its bytes.
 QString DisplayFileName(const QByteArray& name);
+
+// The Cyrillic single-byte encoding name is most likely in: "CP1251",
+// "KOI8-R" or "IBM866", as the Enca analyser judges it, or, where it cannot
+// tell, the one that reads the most Cyrillic letters (lower case counting
+// more).
+const char* GuessCyrillicEncoding(const QByteArray& name);
 
 // The encoding of the locale the user chose (LC_ALL, LC_CTYPE, LANG), which
 // names files as the system's own tools read them.  Qt switches the program

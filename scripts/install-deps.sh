@@ -13,6 +13,8 @@ packages=(
     libxcb1-dev
     # Qt's Russian texts for the standard file dialogs
     qt6-translations-l10n
+    # the guess of the Cyrillic encoding of a file name that is not UTF-8
+    libenca-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils
     # fonts the windows fall back to

@@ -713,12 +713,18 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("old");
         }
-        saveDialogHook = [&](QWidget*) { return std::optional<SaveChoice>({path, PuzzleFormat::Cwd}); };
+        // "Нет" goes back to the dialog, cancelled the second time.
+        int dialogs = 0;
+        saveDialogHook = [&](QWidget*) {
+            return ++dialogs == 1 ? std::optional<SaveChoice>({path, PuzzleFormat::Cwd}) : std::nullopt;
+        };
         ClueWindow* w = Typed(Puzzle("letter_ve.cwd"));
         QVERIFY(w != nullptr);
         QTest::mouseClick(w->saveButton(), Qt::LeftButton);
         QCOMPARE(questions, std::vector<QString>{"Файл \"exists.cwd\" уже есть. Заменить его?"});
+        QCOMPARE(dialogs, 2);
         QCOMPARE(ReadAll(path), QByteArray("old"));
+        saveDialogHook = [&](QWidget*) { return std::optional<SaveChoice>({path, PuzzleFormat::Cwd}); };
         questionHook = [](QWidget*, const QString&) { return true; };
         QTest::mouseClick(w->saveButton(), Qt::LeftButton);
         QVERIFY(ReadAll(path).startsWith("6\r\n5\r\n"));

@@ -3,10 +3,17 @@
 // offered during a run.
 #include "mainwindow/puzzle_commands.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cstring>
 #include <memory>
@@ -142,29 +149,143 @@ private slots:
         QCOMPARE(f->caption("Label2"), "Встроенный");
     }
 
-    // The puzzle saved from the menu reads back as the same clues, in both
-    // formats.
+    // The puzzle saved from the menu reads back as the same clues, in every
+    // format, and goes by the file's name from then on, as after opening it.
     void savePuzzleAs_data() {
         QTest::addColumn<int>("format");
-        QTest::newRow("CWD") << int(PuzzleFormat::Cwd);
-        QTest::newRow(".non") << int(PuzzleFormat::Non);
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CWD") << int(PuzzleFormat::Cwd) << "built-in.cwd";
+        QTest::newRow(".non") << int(PuzzleFormat::Non) << "built-in.non";
+        QTest::newRow("XML") << int(PuzzleFormat::Xml) << "built-in.xml";
     }
     void savePuzzleAs() {
         QFETCH(int, format);
+        QFETCH(QString, file);
         const PuzzleClues before = ModelClues();
-        const QString path =
-            dir.path() + (format == int(PuzzleFormat::Cwd) ? "/built-in.cwd" : "/built-in.non");
+        const QString path = dir.path() + "/" + file;
         saveDialogHook = [&](QWidget*) {
             return std::optional<SaveChoice>({dir.path() + "/built-in", PuzzleFormat(format)});
         };
         f->item("SavePuzzleAs")->trigger();
         QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label2"), file);
+        QCOMPARE(f->label("Label2")->toolTip(), path);
         openDialogHook = [&](QWidget*) { return std::optional<QString>(path); };
         f->item("OpenOtherFormat")->trigger();
         QVERIFY(f->messages.empty());
         QCOMPARE(f->caption("Label2"), QFileInfo(path).fileName());
         QCOMPARE(ModelClues().rowClues, before.rowClues);
         QCOMPARE(ModelClues().colClues, before.colClues);
+    }
+
+    // Saved as XML, the marks of the picture go with the clues, as the
+    // format's saved solution, and stay in the picture; the other formats
+    // have no place for them.  A name that says its format wins over the
+    // filter.
+    void savePuzzleAsKeepsTheMarksInXml() {
+        Model.Cells(1, 1) = Filled;
+        Model.Cells(3, 2) = Crossed;
+        const std::vector<std::string> marks = ModelMarks();
+        QCOMPARE(marks.size(), std::size_t(Model.RowCount));
+        QString chosen = dir.path() + "/marked.PBN";
+        saveDialogHook = [&](QWidget*) { return std::optional<SaveChoice>({chosen, PuzzleFormat::Cwd}); };
+        f->item("SavePuzzleAs")->trigger();
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label2"), "marked.PBN");
+        QCOMPARE(Model.Cells(1, 1), Filled);
+        QCOMPARE(Model.Cells(3, 2), Crossed);
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ParsedPuzzle read = ParsePuzzleText(file.readAll().toStdString(), PuzzleFormat::Xml);
+        QVERIFY(read.clues);
+        QCOMPARE(read.clues->marks, marks);
+        QCOMPARE(read.clues->rowClues, ModelClues().rowClues);
+
+        chosen = dir.path() + "/marked.non";
+        f->item("SavePuzzleAs")->trigger();
+        QVERIFY(QFile::exists(chosen));
+        QCOMPARE(f->caption("Label2"), "marked.non");
+    }
+
+    // The question before replacing a file, in the real dialogs: its buttons
+    // stay Russian after the file dialog's translation has gone, and "Нет"
+    // goes back to the file dialog, on the name chosen, instead of ending
+    // the save.
+    void replaceQuestion() {
+        questionHook = nullptr;
+        const QString path = dir.path() + "/existing.cwd";
+        WriteFile(path, "not replaced");
+        QStringList seen;  // what came up, in order
+        QPointer<QWidget> handled;
+        int waited = 0;  // ticks since the keys went to handled
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) return;
+            // Keys that came before the dialog was ready for them (a busy
+            // machine) are given again.
+            if (modal == handled && ++waited < 10) return;
+            const bool again = modal == handled;
+            handled = modal;
+            waited = 0;
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (name == nullptr) {
+                    seen << "file dialog without a name field";
+                    dialog->reject();
+                    return;
+                }
+                if (!again) seen << "file dialog: " + name->text();
+                if (seen.size() > 1) {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                    return;
+                }
+                // Its completer would take the Return when its list pops up
+                // in time, which it does now and then.
+                name->setCompleter(nullptr);
+                name->setFocus();
+                name->clear();
+                QTest::keyClicks(name, path);
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                QStringList buttons;
+                QAbstractButton* no = nullptr;
+                for (QAbstractButton* button : box->buttons()) {
+                    buttons << button->text();
+                    if (button->text() == "Нет") no = button;
+                }
+                buttons.sort();
+                if (!again) seen << box->text() + " " + buttons.join('/');
+                if (no == nullptr) {
+                    box->reject();
+                    return;
+                }
+                QTest::mouseClick(no, Qt::LeftButton);
+            }
+        });
+        poll.start(50);
+        // Whatever goes wrong, the dialogs close and the test tells it.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            seen << "still open: " + (QApplication::activeModalWidget() != nullptr
+                                          ? QApplication::activeModalWidget()->metaObject()->className()
+                                          : QString("nothing modal"));
+            poll.stop();
+            while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        });
+        watchdog.start(20000);
+        f->item("SavePuzzleAs")->trigger();
+        poll.stop();
+        watchdog.stop();
+        QCOMPARE(seen.value(0), "file dialog: ");
+        QCOMPARE(seen.value(1), "Файл \"existing.cwd\" уже есть. Заменить его? Да/Нет");
+        QCOMPARE(seen.value(2), "file dialog: existing.cwd");
+        QCOMPARE(seen.size(), 3);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("not replaced"));
+        QCOMPARE(f->caption("Label2"), "Встроенный");
     }
 
     // The drawing window opens modal over the main window; its "Решить"

@@ -160,8 +160,7 @@ private slots:
 
     // A name that is not valid UTF-8 (Windows-1251 bytes of "Буква В"), given
     // as the program receives it, in a UTF-8 locale: its bytes reach the
-    // reader, and the label shows each byte that does not decode by its
-    // value.
+    // reader, and the label shows it read in the encoding it most likely is.
     void nameNotValidText() {
         const std::string bytes = CopyLetterAs("\xC1\xF3\xEA\xE2\xE0 \xC2.cwd");
         // Quoted, and split at its space into two arguments.
@@ -169,21 +168,41 @@ private slots:
         const std::string second = bytes.substr(bytes.find(' ') + 1) + '"';
         const char* const arguments[] = {first.c_str(), second.c_str()};
         QVERIFY(f->window->Form_Load(2, arguments));
-        VerifyLetterShownAs(QStringLiteral("\\xC1\\xF3\\xEA\\xE2\\xE0 \\xC2.cwd"));
+        VerifyLetterShownAs(QStringLiteral("Буква В.cwd"));
     }
 
     // A name in KOI8-R bytes ("Буква В.cwd"): in a KOI8-R locale (the test
     // run in one, see CMakeLists.txt) the label and its tooltip read it as
-    // the system's own tools do; in a UTF-8 locale every byte that does not
-    // decode shows by its value.  The reader gets the bytes either way.
+    // the system's own tools do; in a UTF-8 locale, where it is not UTF-8,
+    // in the Cyrillic encoding it most likely is.  The reader gets the bytes
+    // either way.
     void nameInLocaleEncoding() {
         const std::string bytes = CopyLetterAs("\xE2\xD5\xCB\xD7\xC1 \xF7.cwd");
         const bool koi8 = qgetenv("LC_ALL") == "ru_RU.KOI8-R";
         QCOMPARE(QString::fromLatin1(platform::FileNameEncoding()), koi8 ? "KOI8-R" : "UTF-8");
         const char* const arguments[] = {bytes.c_str()};
         QVERIFY(f->window->Form_Load(1, arguments));
-        VerifyLetterShownAs(koi8 ? QStringLiteral("Буква В.cwd")
-                                 : QStringLiteral("\\xE2\\xD5\\xCB\\xD7\\xC1 \\xF7.cwd"));
+        VerifyLetterShownAs(QStringLiteral("Буква В.cwd"));
+    }
+
+    // Names that are not UTF-8 under a UTF-8 locale, in each Cyrillic
+    // encoding, short ones among them, and under a folder that is UTF-8.
+    void guessedEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CP1251") << QByteArray("\xC1\xF3\xEA\xE2\xE0 \xC2.cwd") << "Буква В.cwd";
+        QTest::newRow("KOI8-R") << QByteArray("\xF0\xD2\xC9\xCD\xC5\xD2.non") << "Пример.non";
+        QTest::newRow("IBM866") << QByteArray("\x8F\xE0\xA8\xAC\xA5\xE0.non") << "Пример.non";
+        QTest::newRow("CP1251, short") << QByteArray("\xB8\xEB\xEA\xE0.cwd") << "ёлка.cwd";
+        QTest::newRow("KOI8-R, short") << QByteArray("\xCB\xCF\xD4.cwd") << "кот.cwd";
+        QTest::newRow("UTF-8 folder") << QByteArray("/tmp/Папка/\xEA\xEE\xF2.cwd") << "/tmp/Папка/кот.cwd";
+        QTest::newRow("UTF-8") << QByteArray("Буква В.cwd") << "Буква В.cwd";
+    }
+    void guessedEncoding() {
+        if (qstrcmp(platform::FileNameEncoding(), "UTF-8") != 0) QSKIP("for a UTF-8 locale");
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(platform::DisplayFileName(bytes), shown);
     }
 
     // The name shown of bytes in a named encoding: what decodes there, and

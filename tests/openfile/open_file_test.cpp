@@ -315,8 +315,8 @@ private slots:
     }
 
     // A file whose name is not valid UTF-8 (Windows-1251 bytes of "Буква"),
-    // in a UTF-8 locale: listed with the bytes that do not decode shown by
-    // their value, and loaded by its own bytes.
+    // in a UTF-8 locale: listed as read in the Cyrillic encoding it most
+    // likely is, and loaded by its own bytes.
     void nameNotValidText() {
         const QByteArray name = "\xC1\xF3\xEA\xE2\xE0.cwd";
         const QByteArray path = QFile::encodeName(root) + '/' + name;
@@ -326,7 +326,7 @@ private slots:
             std::fwrite(LetterVe.constData(), 1, std::size_t(LetterVe.size()), file);
             std::fclose(file);
         }
-        const QString shown = QStringLiteral("\\xC1\\xF3\\xEA\\xE2\\xE0.cwd");
+        const QString shown = QStringLiteral("Буква.cwd");
 
         DirtyRunState();
         OpenFileWindow* form4 = Open();
