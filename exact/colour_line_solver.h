@@ -1,0 +1,76 @@
+// The complete line solver for colour puzzles: a line's clues (each block
+// with its length and colour) and, for each cell, the set of colours still
+// possible for it (the background among them) in; each set narrowed to the
+// colours that some arrangement fitting every cell gives that cell out, or
+// "no arrangement".  Blocks keep the clues' order; two neighbouring blocks
+// of the same colour have at least one background cell between them, blocks
+// of different colours may touch.  Black and white is the one-colour case,
+// and gives what LineSolver gives.
+//
+// A forward and a backward dynamic programme over (block, cell), as for
+// black and white, each confined to the cells where its block can end (so
+// O(clues × length) per line at worst, O(clues × free cells) in practice),
+// on fixed tables: nothing is allocated per line.
+#pragma once
+
+#include <cstdint>
+
+#include "exact/line_solver.h"
+#include "model/model.h"
+
+namespace plometa::exact {
+
+// A cell's possible colours: bit 0 the background, bit c colour c (1..32).
+using ColourSet = std::uint64_t;
+constexpr ColourSet BackgroundBit = 1;
+constexpr int MaxColours = 32;  // besides the background
+
+constexpr ColourSet ColourBit(int colour) { return ColourSet{1} << colour; }
+
+class ColourLineSolver {
+public:
+    // lengths[k], colours[k] (k < clueCount): block k's length (>= 1) and
+    // colour (1..MaxColours).  cells[0..length) in and out: each the set of
+    // colours still possible (never empty on the way in); narrowed to the
+    // colours that some arrangement fitting every cell's set gives it.
+    // Returns false, with cells unchanged, when no arrangement fits.  Lines
+    // up to MaxLines cells, up to MaxLineClues clues.
+    bool Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount, ColourSet* cells,
+               int length);
+
+private:
+    // Blocks are numbered from 1 and cells from 1 below; block 0 and block
+    // n + 1 stand for the line's two ends.
+
+    // Block k (from 1) can lie on cells s..e as far as the cells before it
+    // (after it) go: they hold the other blocks, the gap its neighbour's
+    // colour asks for, and the background elsewhere.
+    bool FitsBefore(const ColourSet* cells, int k, int s) const;
+    bool FitsAfter(const ColourSet* cells, int k, int e) const;
+    // Block k fits on the cells ending at e by its own colour.
+    bool FitsOn(int k, int e) const { return run_[slot_[k]][e] >= len_[k]; }
+
+    // Per block: its length, its colour, its colour's row of run_, the
+    // background cells it needs before it (1 after a block of its colour,
+    // else 0), its earliest and latest end.  Blocks 0 and n + 1 have length 0.
+    int len_[MaxLineClues + 2];
+    ColourSet bit_[MaxLineClues + 2];
+    int slot_[MaxLineClues + 2];
+    int gap_[MaxLineClues + 2];
+    int minEnd_[MaxLineClues + 2];
+    int maxEnd_[MaxLineClues + 2];
+
+    // run_[i][p]: how many cells in a row ending at p can take the i-th
+    // colour of the line.
+    std::uint8_t run_[MaxLineClues][MaxLines + 2];
+    // head_[k][p]: blocks 1..k fit in cells 1..p with the rest of them
+    // background; kept for p in minEnd_[k]..maxEnd_[k], the only cells read.
+    // tail_[k][p]: blocks k..n fit in cells p..length likewise; kept for p
+    // from block k's earliest to its latest start.
+    std::uint8_t head_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t tail_[MaxLineClues + 2][MaxLines + 3];
+    // The colours some fitting arrangement gives each cell.
+    ColourSet found_[MaxLines + 2];
+};
+
+}  // namespace plometa::exact
