@@ -16,6 +16,10 @@ struct Puzzle {
     int rows = 0;
     int cols = 0;
     std::vector<std::vector<std::uint8_t>> clues;  // per line, block lengths (each at least 1)
+    // Colour puzzles: per line, per clue, the block's colour (1..colourCount,
+    // the palette's order); empty for black and white.
+    std::vector<std::vector<std::uint8_t>> colours;
+    int colourCount = 0;  // 0: black and white
 
     int LineCount() const { return rows + cols; }
     bool IsRow(int line) const { return line < rows; }
