@@ -3,28 +3,21 @@
 // arrangement gives the cell out.
 #include "exact/colour_line_solver.h"
 
+#include <array>
 #include <cassert>
 
 namespace plometa::exact {
 
 namespace {
 
-bool Background(const ColourSet* cells, int p) { return (cells[p - 1] & BackgroundBit) != 0; }
+// Where a block needs no background cell beside it, any cell will do.
+constexpr auto Open = [] {
+    std::array<std::uint8_t, MaxLines + 3> open{};
+    for (std::uint8_t& cell : open) cell = 1;
+    return open;
+}();
 
 }  // namespace
-
-// Inlined, with FitsAfter: they run for every candidate end of every block.
-[[gnu::always_inline]] inline bool ColourLineSolver::FitsBefore(const ColourSet* cells, int k, int s) const {
-    // Every read stays within the cells head_[k - 1] keeps: s lies between
-    // block k's earliest and latest start.
-    if (gap_[k] == 0) return head_[k - 1][s - 1] != 0;
-    return Background(cells, s - 1) && head_[k - 1][s - 2] != 0;
-}
-
-[[gnu::always_inline]] inline bool ColourLineSolver::FitsAfter(const ColourSet* cells, int k, int e) const {
-    if (gap_[k + 1] == 0) return tail_[k + 1][e + 1] != 0;
-    return Background(cells, e + 1) && tail_[k + 1][e + 2] != 0;
-}
 
 bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
                              ColourSet* cells, int length) {
@@ -69,17 +62,25 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
         for (int p = 1; p <= L; ++p) run[p] = (cells[p - 1] & bit) != 0 ? std::uint8_t(run[p - 1] + 1) : 0;
     }
 
+    for (int p = 1; p <= L; ++p) background_[p] = (cells[p - 1] & BackgroundBit) != 0;
+
     // Forward: head_[k][p] from head_[k][p - 1] (cell p background) or from
-    // block k ending at p.
+    // block k ending at p.  Branch-free: the loops are most of the cost.
     head_[0][0] = 1;
-    for (int p = 1; p <= maxEnd_[0]; ++p) head_[0][p] = head_[0][p - 1] && Background(cells, p);
+    for (int p = 1; p <= maxEnd_[0]; ++p) head_[0][p] = head_[0][p - 1] & background_[p];
     for (int k = 1; k <= n; ++k) {
         const int len = len_[k];
+        const int gap = gap_[k];
+        const std::uint8_t* run = run_[slot_[k]];
+        const std::uint8_t* gapCell = gap != 0 ? background_ : Open.data();  // the cell before the block
+        const std::uint8_t* before = head_[k - 1];
         std::uint8_t* head = head_[k];
-        for (int p = minEnd_[k]; p <= maxEnd_[k]; ++p) {
-            bool fits = p > minEnd_[k] && head[p - 1] && Background(cells, p);
-            if (!fits) fits = FitsOn(k, p) && FitsBefore(cells, k, p - len + 1);
-            head[p] = fits;
+        std::uint8_t* fitsBefore = fitsBefore_[k];
+        head[minEnd_[k] - 1] = 0;
+        for (int e = minEnd_[k]; e <= maxEnd_[k]; ++e) {
+            const std::uint8_t fits = (run[e] >= len) & gapCell[e - len] & before[e - len - gap];
+            fitsBefore[e] = fits;
+            head[e] = (head[e - 1] & background_[e]) | fits;
         }
     }
     if (!head_[n][L]) return false;
@@ -87,15 +88,21 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
     // Backward: tail_[k][p] from tail_[k][p + 1] (cell p background) or from
     // block k starting at p.
     tail_[n + 1][L + 1] = 1;
-    for (int p = L; p > minEnd_[n]; --p) tail_[n + 1][p] = tail_[n + 1][p + 1] && Background(cells, p);
+    for (int p = L; p > minEnd_[n]; --p) tail_[n + 1][p] = tail_[n + 1][p + 1] & background_[p];
     for (int k = n; k >= 1; --k) {
         const int len = len_[k];
+        const int gap = gap_[k + 1];
+        const std::uint8_t* run = run_[slot_[k]];
+        const std::uint8_t* gapCell = gap != 0 ? background_ : Open.data();  // the cell after the block
+        const std::uint8_t* after = tail_[k + 1];
         std::uint8_t* tail = tail_[k];
-        const int latest = maxEnd_[k] - len + 1;
-        for (int p = latest; p >= minEnd_[k] - len + 1; --p) {
-            bool fits = p < latest && tail[p + 1] && Background(cells, p);
-            if (!fits) fits = FitsOn(k, p + len - 1) && FitsAfter(cells, k, p + len - 1);
-            tail[p] = fits;
+        std::uint8_t* fitsAfter = fitsAfter_[k];
+        tail[maxEnd_[k] - len + 2] = 0;
+        for (int e = maxEnd_[k]; e >= minEnd_[k]; --e) {
+            const int s = e - len + 1;
+            const std::uint8_t fits = (run[e] >= len) & gapCell[e + 1] & after[e + 1 + gap];
+            fitsAfter[e] = fits;
+            tail[s] = (tail[s + 1] & background_[s]) | fits;
         }
     }
 
@@ -107,8 +114,8 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
         const int len = len_[k];
         int marked = 0;  // the last cell marked with block k's colour
         for (int e = minEnd_[k]; e <= maxEnd_[k]; ++e) {
+            if (!(fitsBefore_[k][e] & fitsAfter_[k][e])) continue;
             const int s = e - len + 1;
-            if (!FitsOn(k, e) || !FitsBefore(cells, k, s) || !FitsAfter(cells, k, e)) continue;
             for (int p = s > marked ? s : marked + 1; p <= e; ++p) found_[p] |= bit_[k];
             marked = e;
         }
@@ -122,7 +129,7 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
     for (int p = 1; p <= L; ++p) {
         while (maxEnd_[kLow + 1] - len_[kLow + 1] + 1 < p + 1) ++kLow;
         while (kHigh < n && minEnd_[kHigh + 1] <= p - 1) ++kHigh;
-        if (!Background(cells, p)) continue;
+        if (!background_[p]) continue;
         for (int k = kLow; k <= kHigh; ++k) {
             if (head_[k][p - 1] && tail_[k + 1][p + 1]) {
                 found_[p] |= BackgroundBit;

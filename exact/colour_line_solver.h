@@ -42,14 +42,6 @@ private:
     // Blocks are numbered from 1 and cells from 1 below; block 0 and block
     // n + 1 stand for the line's two ends.
 
-    // Block k (from 1) can lie on cells s..e as far as the cells before it
-    // (after it) go: they hold the other blocks, the gap its neighbour's
-    // colour asks for, and the background elsewhere.
-    bool FitsBefore(const ColourSet* cells, int k, int s) const;
-    bool FitsAfter(const ColourSet* cells, int k, int e) const;
-    // Block k fits on the cells ending at e by its own colour.
-    bool FitsOn(int k, int e) const { return run_[slot_[k]][e] >= len_[k]; }
-
     // Per block: its length, its colour, its colour's row of run_, the
     // background cells it needs before it (1 after a block of its colour,
     // else 0), its earliest and latest end.  Blocks 0 and n + 1 have length 0.
@@ -69,6 +61,11 @@ private:
     // from block k's earliest to its latest start.
     std::uint8_t head_[MaxLineClues + 2][MaxLines + 3];
     std::uint8_t tail_[MaxLineClues + 2][MaxLines + 3];
+    // fitsBefore_[k][e] (fitsAfter_[k][e]): block k can lie on the cells
+    // ending at e as far as its colour and the cells before (after) it go.
+    std::uint8_t fitsBefore_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t fitsAfter_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t background_[MaxLines + 2];  // 1 where the cell can be background
     // The colours some fitting arrangement gives each cell.
     ColourSet found_[MaxLines + 2];
 };
