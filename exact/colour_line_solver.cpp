@@ -145,4 +145,19 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
     return true;
 }
 
+bool ColourLineSolver::Starts(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
+                              const ColourSet* cells, int length, std::uint8_t* starts) {
+    for (int p = 0; p < length; ++p) copy_[p] = cells[p];
+    if (!Solve(lengths, colours, clueCount, copy_, length)) return false;
+    // A block ends at e in some arrangement exactly when it fits there with
+    // both the blocks before it and the blocks after it.
+    for (int k = 1; k <= clueCount; ++k) {
+        std::uint8_t* can = starts + (k - 1) * length;
+        for (int s = 0; s < length; ++s) can[s] = 0;
+        for (int e = minEnd_[k]; e <= maxEnd_[k]; ++e)
+            can[e - len_[k]] = fitsBefore_[k][e] & fitsAfter_[k][e];
+    }
+    return true;
+}
+
 }  // namespace plometa::exact

@@ -38,6 +38,13 @@ public:
     bool Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount, ColourSet* cells,
                int length);
 
+    // The starts that some fitting arrangement gives each block: starts[k *
+    // length + s] is 1 when block k (from 0) can start at cell s (from 0),
+    // else 0 (length × clueCount bytes); cells are read, not narrowed.
+    // Returns false, with starts unchanged, when no arrangement fits.
+    bool Starts(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
+                const ColourSet* cells, int length, std::uint8_t* starts);
+
 private:
     // Blocks are numbered from 1 and cells from 1 below; block 0 and block
     // n + 1 stand for the line's two ends.
@@ -68,6 +75,7 @@ private:
     std::uint8_t background_[MaxLines + 2];  // 1 where the cell can be background
     // The colours some fitting arrangement gives each cell.
     ColourSet found_[MaxLines + 2];
+    ColourSet copy_[MaxLines];  // the cells Starts solves, its own being read only
 };
 
 }  // namespace plometa::exact
