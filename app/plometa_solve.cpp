@@ -6,10 +6,13 @@
 //   plometa-solve [--initial-rules | --complete] [--trace] [FILE]
 //   plometa-solve --explain [FILE]
 //   plometa-solve --grade [FILE]
-//   plometa-solve --to-cwd | --to-non [FILE]
+//   plometa-solve --to-cwd | --to-non | --to-xml [FILE]
 //
-// --to-cwd and --to-non print the puzzle in that format instead of solving
-// it: exit status 0, or 2 with the reader's message on standard error.
+// --to-cwd, --to-non and --to-xml print the puzzle in that format instead of
+// solving it: exit status 0, or 2 with the reader's message on standard
+// error.  A colour puzzle converts to .non and XML; CWD, black and white
+// only, refuses it (exit 2, the reason on standard error).  Every other
+// form refuses a colour puzzle as a read error.
 //
 // Exit status: 0 solved; 1 any other ending (and --initial-rules); 2 a read
 // error or unusable arguments.  Ctrl+C (or SIGTERM) ends the command at once
@@ -34,6 +37,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,8 +106,8 @@ public:
     std::vector<std::string> lines;
 };
 
-// What --to-cwd and --to-non ask for.
-enum class Conversion { None, Cwd, Non };
+// What --to-cwd, --to-non and --to-xml ask for.
+enum class Conversion { None, Cwd, Non, Xml };
 
 struct Options {
     Conversion conversion = Conversion::None;
@@ -118,7 +122,7 @@ struct Options {
 constexpr const char* Usage =
     "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n"
     "       plometa-solve --explain | --grade [FILE]\n"
-    "       plometa-solve --to-cwd | --to-non [FILE]\n";
+    "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     Options options;
@@ -137,12 +141,15 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
             options.explain = true;
         } else if (!optionsEnded && arg == "--grade") {
             options.grade = true;
-        } else if (!optionsEnded && (arg == "--to-cwd" || arg == "--to-non")) {
+        } else if (!optionsEnded && (arg == "--to-cwd" || arg == "--to-non" || arg == "--to-xml")) {
             if (options.conversion != Conversion::None) {
-                std::fprintf(stderr, "plometa-solve: only one of --to-cwd and --to-non may be given\n");
+                std::fprintf(stderr,
+                             "plometa-solve: only one of --to-cwd, --to-non and --to-xml may be given\n");
                 return std::nullopt;
             }
-            options.conversion = arg == "--to-cwd" ? Conversion::Cwd : Conversion::Non;
+            options.conversion = arg == "--to-cwd"   ? Conversion::Cwd
+                                 : arg == "--to-non" ? Conversion::Non
+                                                     : Conversion::Xml;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -157,7 +164,7 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     }
     if (options.conversion != Conversion::None &&
         (options.initialRules || options.trace || options.complete || options.explain || options.grade)) {
-        std::fprintf(stderr, "plometa-solve: --to-cwd and --to-non take no other option\n");
+        std::fprintf(stderr, "plometa-solve: --to-cwd, --to-non and --to-xml take no other option\n");
         return std::nullopt;
     }
     if (options.initialRules && options.complete) {
@@ -228,18 +235,50 @@ int PrintGrade() {
     return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
 }
 
-// --to-cwd, --to-non: the puzzle printed in the other format.
-int Convert(const Options& options, const MemoryWindowSystem& ws) {
-    if (options.file) {
-        if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp)) {
-            for (const auto& m : ws.messages) std::fprintf(stderr, "plometa-solve: %s\n", m.text.c_str());
-            return 2;
-        }
-    } else {
+// The puzzle a conversion prints: the file's own description, read without
+// the model for a colour puzzle (which never enters it), or what the model
+// holds after the file's reading as every other form reads it.  Nothing
+// when the file is refused: the messages are on standard error.
+std::optional<PuzzleClues> ConversionClues(const Options& options, const MemoryWindowSystem& ws) {
+    const auto refuse = [](const std::string& message) {
+        std::fprintf(stderr, "plometa-solve: %s\n", message.c_str());
+        return std::nullopt;
+    };
+    if (!options.file) {
         LoadBuiltInPuzzle();
+        return ModelClues();
     }
-    const PuzzleClues clues = ModelClues();
-    const std::string text = options.conversion == Conversion::Cwd ? WriteCwd(clues) : WriteNon(clues);
+    const PuzzleFormat format = FormatForPath(*options.file);
+    if (format != PuzzleFormat::Cwd) {
+        ParsedPuzzle parsed;
+        try {
+            parsed = ParsePuzzleFile(*options.file, format);
+        } catch (const std::exception&) {
+            return refuse("Ошибка при чтении файла: не хватает памяти.");
+        }
+        if (!parsed.clues) return refuse(parsed.failure);
+        if (parsed.clues->IsColour()) return std::move(*parsed.clues);
+        if (auto failure = InstallClues(*parsed.clues)) return refuse(*failure);
+    } else if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp)) {
+        for (const auto& m : ws.messages) refuse(m.text);
+        return std::nullopt;
+    }
+    PuzzleClues clues = ModelClues();
+    clues.marks = LoadedPuzzleMarks;
+    return clues;
+}
+
+// --to-cwd, --to-non, --to-xml: the puzzle printed in the other format.
+int Convert(const Options& options, const MemoryWindowSystem& ws) {
+    const std::optional<PuzzleClues> clues = ConversionClues(options, ws);
+    if (!clues) return 2;
+    if (clues->IsColour() && options.conversion == Conversion::Cwd) {
+        std::fprintf(stderr, "plometa-solve: %s\n", CwdColourMessage);
+        return 2;
+    }
+    const std::string text = options.conversion == Conversion::Cwd   ? WriteCwd(*clues)
+                             : options.conversion == Conversion::Non ? WriteNon(*clues)
+                                                                     : WriteXml(*clues);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "plometa-solve: the puzzle could not be written\n");
         return 2;
