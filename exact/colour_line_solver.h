@@ -8,9 +8,9 @@
 // and gives what LineSolver gives.
 //
 // A forward and a backward dynamic programme over (block, cell), as for
-// black and white, each confined to the cells where its block can end (so
-// O(clues × length) per line at worst, O(clues × free cells) in practice),
-// on fixed tables: nothing is allocated per line.
+// black and white, in two forms: on bit sets, each block's possible ends a
+// word (Solve), and on tables a cell at a time (SolveTables, the plain form
+// to check it by).  Nothing is allocated per line.
 #pragma once
 
 #include <cstdint>
@@ -35,17 +35,33 @@ public:
     // colours that some arrangement fitting every cell's set gives it.
     // Returns false, with cells unchanged, when no arrangement fits.  Lines
     // up to MaxLines cells, up to MaxLineClues clues.
+    // Word-parallel, as LineSolver::SolveBits: each block's possible ends
+    // are a bit set, found with shifts and one addition, so a line costs
+    // O(clues × log length) word operations.
     bool Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount, ColourSet* cells,
                int length);
 
+    // The same by tables over (block, cell), a cell at a time: the plain
+    // form, O(clues × free cells), to check Solve on lines too long to count
+    // the arrangements of.
+    bool SolveTables(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
+                     ColourSet* cells, int length);
+
     // The starts that some fitting arrangement gives each block: starts[k *
     // length + s] is 1 when block k (from 0) can start at cell s (from 0),
-    // else 0 (length × clueCount bytes); cells are read, not narrowed.
+    // else 0 (length × clueCount bytes); cells are read, not narrowed.  By
+    // the tables, which keep where each block fits.
     // Returns false, with starts unchanged, when no arrangement fits.
     bool Starts(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
                 const ColourSet* cells, int length, std::uint8_t* starts);
 
 private:
+    // The blocks' lengths, colours and bounds below from the clues; false
+    // when they cannot fit in the line's length.
+    bool Blocks(const std::uint8_t* lengths, const std::uint8_t* colours, int n, int L);
+    template <class W>
+    bool SolveWords(ColourSet* cells, int n, int L);
+
     // Blocks are numbered from 1 and cells from 1 below; block 0 and block
     // n + 1 stand for the line's two ends.
 
@@ -53,6 +69,8 @@ private:
     // background cells it needs before it (1 after a block of its colour,
     // else 0), its earliest and latest end.  Blocks 0 and n + 1 have length 0.
     int len_[MaxLineClues + 2];
+    int slots_ = 0;                     // the line's colours ...
+    int slotColour_[MaxLineClues + 2];  // ... in the order its clues have them
     ColourSet bit_[MaxLineClues + 2];
     int slot_[MaxLineClues + 2];
     int gap_[MaxLineClues + 2];
