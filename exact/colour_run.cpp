@@ -34,6 +34,7 @@ public:
         for (;;) {
             bool changed = false;
             for (int line = 0; line < puzzle_.LineCount(); ++line) {
+                ++stats_.checks;
                 if (Finished()) return End(ColourRunEnding::Solved);
                 if (!dirty_[std::size_t(line)]) continue;
                 stats_.line = line;

@@ -218,7 +218,7 @@ ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format) {
     return ParsePuzzleText(text, format);
 }
 
-bool ReadPuzzleFile(const std::string& path, ReaderWording wording) {
+bool ReadPuzzleFile(const std::string& path, ReaderWording wording, std::optional<PuzzleClues>* colour) {
     const PuzzleFormat format = FormatForPath(path);
     if (format == PuzzleFormat::Cwd) {
         if (!ReadCwdFile(path, wording)) return false;
@@ -229,6 +229,10 @@ bool ReadPuzzleFile(const std::string& path, ReaderWording wording) {
     std::optional<std::string> failure;
     try {
         ParsedPuzzle parsed = ParsePuzzleFile(path, format);
+        if (colour != nullptr && parsed.clues && parsed.clues->IsColour()) {
+            *colour = std::move(parsed.clues);
+            return true;
+        }
         failure = parsed.clues ? InstallClues(*parsed.clues) : parsed.failure;
     } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
         failure = "Ошибка при чтении файла: не хватает памяти.";
