@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,7 +271,12 @@ TEST(ColourFilesTest, NeverEntersTheModel) {
         fs::temp_directory_path() / ("plometa_colour_test_" + std::to_string(::getpid()) + ".non");
     std::ofstream(path, std::ios::binary) << kNonny;
     EXPECT_FALSE(ReadPuzzleFile(path.string(), ReaderWording::OpenFile));
+    // Asked for, the colour puzzle comes back whole instead, without a message.
+    std::optional<PuzzleClues> colour;
+    EXPECT_TRUE(ReadPuzzleFile(path.string(), ReaderWording::StartUp, &colour));
     fs::remove(path);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour, ParsePuzzleText(kNonny, PuzzleFormat::Non).clues);
     ASSERT_EQ(ws.messages.size(), 1u);
     EXPECT_EQ(ws.messages[0].text, kColour);
     EXPECT_EQ(std::memcmp(before.get(), &Model, sizeof Model), 0);
