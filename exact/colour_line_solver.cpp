@@ -3,40 +3,31 @@
 // arrangement gives the cell out.
 #include "exact/colour_line_solver.h"
 
+#include <array>
 #include <cassert>
+
+#include "exact/line_words.h"
 
 namespace plometa::exact {
 
 namespace {
 
-bool Background(const ColourSet* cells, int p) { return (cells[p - 1] & BackgroundBit) != 0; }
+// Where a block needs no background cell beside it, any cell will do.
+constexpr auto Open = [] {
+    std::array<std::uint8_t, MaxLines + 3> open{};
+    for (std::uint8_t& cell : open) cell = 1;
+    return open;
+}();
 
 }  // namespace
 
-// Inlined, with FitsAfter: they run for every candidate end of every block.
-[[gnu::always_inline]] inline bool ColourLineSolver::FitsBefore(const ColourSet* cells, int k, int s) const {
-    // Every read stays within the cells head_[k - 1] keeps: s lies between
-    // block k's earliest and latest start.
-    if (gap_[k] == 0) return head_[k - 1][s - 1] != 0;
-    return Background(cells, s - 1) && head_[k - 1][s - 2] != 0;
-}
-
-[[gnu::always_inline]] inline bool ColourLineSolver::FitsAfter(const ColourSet* cells, int k, int e) const {
-    if (gap_[k + 1] == 0) return tail_[k + 1][e + 1] != 0;
-    return Background(cells, e + 1) && tail_[k + 1][e + 2] != 0;
-}
-
-bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
-                             ColourSet* cells, int length) {
-    assert(clueCount >= 0 && clueCount <= MaxLineClues && length >= 1 && length <= MaxLines);
-    const int n = clueCount;
-    const int L = length;
-
-    // The blocks; their colours get rows of run_ in the order met.
+bool ColourLineSolver::Blocks(const std::uint8_t* lengths, const std::uint8_t* colours, int n, int L) {
+    assert(n >= 0 && n <= MaxLineClues && L >= 1 && L <= MaxLines);
+    // The line's colours, in the order met, get rows of run_ and words of
+    // the word form.
     int slotOf[MaxColours + 1];
     for (int& slot : slotOf) slot = -1;
-    ColourSet slotBit[MaxLineClues];
-    int slots = 0;
+    slots_ = 0;
     len_[0] = 0;
     len_[n + 1] = 0;
     gap_[1] = 0;
@@ -47,8 +38,8 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
         len_[k] = lengths[k - 1];
         bit_[k] = ColourBit(colour);
         if (slotOf[colour] < 0) {
-            slotBit[slots] = bit_[k];
-            slotOf[colour] = slots++;
+            slotColour_[slots_] = colour;
+            slotOf[colour] = slots_++;
         }
         slot_[k] = slotOf[colour];
         if (k > 1) gap_[k] = colours[k - 2] == colour ? 1 : 0;
@@ -61,25 +52,41 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
     if (minEnd_[n + 1] > L) return false;
     maxEnd_[n + 1] = L;
     for (int k = n + 1; k >= 1; --k) maxEnd_[k - 1] = maxEnd_[k] - len_[k] - gap_[k];
+    return true;
+}
 
-    for (int i = 0; i < slots; ++i) {
-        const ColourSet bit = slotBit[i];
+bool ColourLineSolver::SolveTables(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
+                                   ColourSet* cells, int length) {
+    const int n = clueCount;
+    const int L = length;
+    if (!Blocks(lengths, colours, n, L)) return false;
+
+    for (int i = 0; i < slots_; ++i) {
+        const ColourSet bit = ColourBit(slotColour_[i]);
         std::uint8_t* run = run_[i];
         run[0] = 0;
         for (int p = 1; p <= L; ++p) run[p] = (cells[p - 1] & bit) != 0 ? std::uint8_t(run[p - 1] + 1) : 0;
     }
 
+    for (int p = 1; p <= L; ++p) background_[p] = (cells[p - 1] & BackgroundBit) != 0;
+
     // Forward: head_[k][p] from head_[k][p - 1] (cell p background) or from
-    // block k ending at p.
+    // block k ending at p.  Branch-free: the loops are most of the cost.
     head_[0][0] = 1;
-    for (int p = 1; p <= maxEnd_[0]; ++p) head_[0][p] = head_[0][p - 1] && Background(cells, p);
+    for (int p = 1; p <= maxEnd_[0]; ++p) head_[0][p] = head_[0][p - 1] & background_[p];
     for (int k = 1; k <= n; ++k) {
         const int len = len_[k];
+        const int gap = gap_[k];
+        const std::uint8_t* run = run_[slot_[k]];
+        const std::uint8_t* gapCell = gap != 0 ? background_ : Open.data();  // the cell before the block
+        const std::uint8_t* before = head_[k - 1];
         std::uint8_t* head = head_[k];
-        for (int p = minEnd_[k]; p <= maxEnd_[k]; ++p) {
-            bool fits = p > minEnd_[k] && head[p - 1] && Background(cells, p);
-            if (!fits) fits = FitsOn(k, p) && FitsBefore(cells, k, p - len + 1);
-            head[p] = fits;
+        std::uint8_t* fitsBefore = fitsBefore_[k];
+        head[minEnd_[k] - 1] = 0;
+        for (int e = minEnd_[k]; e <= maxEnd_[k]; ++e) {
+            const std::uint8_t fits = (run[e] >= len) & gapCell[e - len] & before[e - len - gap];
+            fitsBefore[e] = fits;
+            head[e] = (head[e - 1] & background_[e]) | fits;
         }
     }
     if (!head_[n][L]) return false;
@@ -87,15 +94,21 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
     // Backward: tail_[k][p] from tail_[k][p + 1] (cell p background) or from
     // block k starting at p.
     tail_[n + 1][L + 1] = 1;
-    for (int p = L; p > minEnd_[n]; --p) tail_[n + 1][p] = tail_[n + 1][p + 1] && Background(cells, p);
+    for (int p = L; p > minEnd_[n]; --p) tail_[n + 1][p] = tail_[n + 1][p + 1] & background_[p];
     for (int k = n; k >= 1; --k) {
         const int len = len_[k];
+        const int gap = gap_[k + 1];
+        const std::uint8_t* run = run_[slot_[k]];
+        const std::uint8_t* gapCell = gap != 0 ? background_ : Open.data();  // the cell after the block
+        const std::uint8_t* after = tail_[k + 1];
         std::uint8_t* tail = tail_[k];
-        const int latest = maxEnd_[k] - len + 1;
-        for (int p = latest; p >= minEnd_[k] - len + 1; --p) {
-            bool fits = p < latest && tail[p + 1] && Background(cells, p);
-            if (!fits) fits = FitsOn(k, p + len - 1) && FitsAfter(cells, k, p + len - 1);
-            tail[p] = fits;
+        std::uint8_t* fitsAfter = fitsAfter_[k];
+        tail[maxEnd_[k] - len + 2] = 0;
+        for (int e = maxEnd_[k]; e >= minEnd_[k]; --e) {
+            const int s = e - len + 1;
+            const std::uint8_t fits = (run[e] >= len) & gapCell[e + 1] & after[e + 1 + gap];
+            fitsAfter[e] = fits;
+            tail[s] = (tail[s + 1] & background_[s]) | fits;
         }
     }
 
@@ -107,8 +120,8 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
         const int len = len_[k];
         int marked = 0;  // the last cell marked with block k's colour
         for (int e = minEnd_[k]; e <= maxEnd_[k]; ++e) {
+            if (!(fitsBefore_[k][e] & fitsAfter_[k][e])) continue;
             const int s = e - len + 1;
-            if (!FitsOn(k, e) || !FitsBefore(cells, k, s) || !FitsAfter(cells, k, e)) continue;
             for (int p = s > marked ? s : marked + 1; p <= e; ++p) found_[p] |= bit_[k];
             marked = e;
         }
@@ -122,7 +135,7 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
     for (int p = 1; p <= L; ++p) {
         while (maxEnd_[kLow + 1] - len_[kLow + 1] + 1 < p + 1) ++kLow;
         while (kHigh < n && minEnd_[kHigh + 1] <= p - 1) ++kHigh;
-        if (!Background(cells, p)) continue;
+        if (!background_[p]) continue;
         for (int k = kLow; k <= kHigh; ++k) {
             if (head_[k][p - 1] && tail_[k + 1][p + 1]) {
                 found_[p] |= BackgroundBit;
@@ -136,6 +149,118 @@ bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* co
         cells[p - 1] = found_[p];
     }
     return true;
+}
+
+// The word-parallel form, the black-and-white one's (line_solver.cpp) with
+// colours: a block's run of cells must all take its colour, and the
+// background cell before it is asked for only after a block of its colour.
+namespace {
+
+using namespace words;
+
+// The blocks of one direction, numbered from 1: their lengths, their
+// colours' rows of `allowed`, and the background cells each needs before it.
+struct Direction {
+    int len[MaxLineClues + 2];
+    int slot[MaxLineClues + 2];
+    int gap[MaxLineClues + 2];
+};
+
+// The forward half (line_words.h) on a colour line: block k covers cells
+// that can take its colour, after a background cell where the block before
+// has its colour too.  allowed[i]: the cells that can take the i-th colour.
+template <class W>
+bool ColourHeads(const Direction& blocks, int n, int L, const W* allowed, W background, W* heads, W* ends) {
+    return ForwardHalf(
+        n, L, background,
+        [&](int k) {
+            return WordBlock<W>{blocks.len[k], allowed[blocks.slot[k]], blocks.gap[k] != 0};
+        },
+        heads, ends);
+}
+
+// The cells of cells[0..L) whose sets hold colour c (0 the background).
+// Built, and read back in Mark, 64 bits at a time: a 128-bit shift by a
+// variable costs several instructions.
+template <class W>
+W CellsWith(const ColourSet* cells, int L, int c) {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    const int lowEnd = L < 64 ? L : 64;
+    for (int p = 0; p < lowEnd; ++p) low |= ((cells[p] >> c) & 1) << p;
+    for (int p = 64; p < L; ++p) high |= ((cells[p] >> c) & 1) << (p - 64);
+    if constexpr (sizeof(W) > sizeof(std::uint64_t)) {
+        return (W(high) << 64) | low;
+    } else {
+        return low;
+    }
+}
+
+// Each cell of `set` gets `bit`.
+template <class W>
+void Mark(W set, ColourSet bit, ColourSet* cells) {
+    for (auto low = static_cast<std::uint64_t>(set); low != 0; low &= low - 1)
+        cells[__builtin_ctzll(low)] |= bit;
+    if constexpr (sizeof(W) > sizeof(std::uint64_t)) {
+        for (auto high = static_cast<std::uint64_t>(set >> 64); high != 0; high &= high - 1)
+            cells[64 + __builtin_ctzll(high)] |= bit;
+    }
+}
+
+}  // namespace
+
+template <class W>
+bool ColourLineSolver::SolveWords(ColourSet* cells, int n, int L) {
+    W allowed[MaxLineClues];
+    for (int i = 0; i < slots_; ++i) allowed[i] = CellsWith<W>(cells, L, slotColour_[i]);
+    const W background = CellsWith<W>(cells, L, 0);
+    Direction forward;
+    Direction backward;
+    for (int k = 1; k <= n; ++k) {
+        forward.len[k] = len_[k];
+        forward.slot[k] = slot_[k];
+        forward.gap[k] = gap_[k];
+        backward.len[k] = len_[n + 1 - k];
+        backward.slot[k] = slot_[n + 1 - k];
+        backward.gap[k] = gap_[n + 2 - k];
+    }
+    W heads[MaxLineClues + 1];
+    W ends[MaxLineClues + 1];
+    if (!ColourHeads(forward, n, L, allowed, background, heads, ends)) return false;
+    const int cellShift = WidthOf<W> - L;
+    W reversed[MaxLineClues];
+    for (int i = 0; i < slots_; ++i) reversed[i] = Reverse(allowed[i]) >> cellShift;
+    W suffixes[MaxLineClues + 1];  // of the reversed line: suffixes holding the last k blocks
+    W unused[MaxLineClues + 1];
+    if (!ColourHeads(backward, n, L, reversed, Reverse(background) >> cellShift, suffixes, unused))
+        return false;
+    // tails[k]: bit p when cells p..L-1 hold the last k blocks with their
+    // other cells background.
+    W tails[MaxLineClues + 1];
+    for (int k = 0; k <= n; ++k) tails[k] = Reverse(suffixes[k]) >> (cellShift - 1);
+
+    // A cell can be background between blocks k and k + 1; block k covers
+    // the cells of its ends whose next cells hold the later blocks, past a
+    // background cell where the next block has its colour.
+    W canBackground = 0;
+    for (int k = 0; k <= n; ++k) canBackground |= heads[k] & (tails[n - k] >> 1);
+    W cover[MaxLineClues];
+    for (int i = 0; i < slots_; ++i) cover[i] = 0;
+    for (int k = 1; k <= n; ++k) {
+        const W after = gap_[k + 1] != 0 ? (tails[n - k] >> 1) & background : tails[n - k];
+        cover[slot_[k]] |= CoveredBy(ends[k] & after, len_[k]);
+    }
+    for (int p = 0; p < L; ++p) cells[p] = 0;
+    Mark(canBackground & background, BackgroundBit, cells);
+    for (int i = 0; i < slots_; ++i) Mark(cover[i], ColourBit(slotColour_[i]), cells);
+    return true;
+}
+
+bool ColourLineSolver::Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
+                             ColourSet* cells, int length) {
+    if (!Blocks(lengths, colours, clueCount, length)) return false;
+    if (length < 63) return SolveWords<std::uint64_t>(cells, clueCount, length);
+    return SolveWords<Word128>(cells, clueCount, length);
 }
 
 }  // namespace plometa::exact

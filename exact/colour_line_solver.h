@@ -8,9 +8,9 @@
 // and gives what LineSolver gives.
 //
 // A forward and a backward dynamic programme over (block, cell), as for
-// black and white, each confined to the cells where its block can end (so
-// O(clues × length) per line at worst, O(clues × free cells) in practice),
-// on fixed tables: nothing is allocated per line.
+// black and white, in two forms: on bit sets, each block's possible ends a
+// word (Solve), and on tables a cell at a time (SolveTables, the plain form
+// to check it by).  Nothing is allocated per line.
 #pragma once
 
 #include <cstdint>
@@ -35,25 +35,34 @@ public:
     // colours that some arrangement fitting every cell's set gives it.
     // Returns false, with cells unchanged, when no arrangement fits.  Lines
     // up to MaxLines cells, up to MaxLineClues clues.
+    // Word-parallel, as LineSolver::SolveBits: each block's possible ends
+    // are a bit set, found with shifts and one addition, so a line costs
+    // O(clues × log length) word operations.
     bool Solve(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount, ColourSet* cells,
                int length);
 
+    // The same by tables over (block, cell), a cell at a time: the plain
+    // form, O(clues × free cells), to check Solve on lines too long to count
+    // the arrangements of.
+    bool SolveTables(const std::uint8_t* lengths, const std::uint8_t* colours, int clueCount,
+                     ColourSet* cells, int length);
+
 private:
+    // The blocks' lengths, colours and bounds below from the clues; false
+    // when they cannot fit in the line's length.
+    bool Blocks(const std::uint8_t* lengths, const std::uint8_t* colours, int n, int L);
+    template <class W>
+    bool SolveWords(ColourSet* cells, int n, int L);
+
     // Blocks are numbered from 1 and cells from 1 below; block 0 and block
     // n + 1 stand for the line's two ends.
-
-    // Block k (from 1) can lie on cells s..e as far as the cells before it
-    // (after it) go: they hold the other blocks, the gap its neighbour's
-    // colour asks for, and the background elsewhere.
-    bool FitsBefore(const ColourSet* cells, int k, int s) const;
-    bool FitsAfter(const ColourSet* cells, int k, int e) const;
-    // Block k fits on the cells ending at e by its own colour.
-    bool FitsOn(int k, int e) const { return run_[slot_[k]][e] >= len_[k]; }
 
     // Per block: its length, its colour, its colour's row of run_, the
     // background cells it needs before it (1 after a block of its colour,
     // else 0), its earliest and latest end.  Blocks 0 and n + 1 have length 0.
     int len_[MaxLineClues + 2];
+    int slots_ = 0;                     // the line's colours ...
+    int slotColour_[MaxLineClues + 2];  // ... in the order its clues have them
     ColourSet bit_[MaxLineClues + 2];
     int slot_[MaxLineClues + 2];
     int gap_[MaxLineClues + 2];
@@ -69,6 +78,11 @@ private:
     // from block k's earliest to its latest start.
     std::uint8_t head_[MaxLineClues + 2][MaxLines + 3];
     std::uint8_t tail_[MaxLineClues + 2][MaxLines + 3];
+    // fitsBefore_[k][e] (fitsAfter_[k][e]): block k can lie on the cells
+    // ending at e as far as its colour and the cells before (after) it go.
+    std::uint8_t fitsBefore_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t fitsAfter_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t background_[MaxLines + 2];  // 1 where the cell can be background
     // The colours some fitting arrangement gives each cell.
     ColourSet found_[MaxLines + 2];
 };

@@ -41,12 +41,21 @@ std::string Describe(const ColourLine& line) {
     return out.str();
 }
 
-// The solver on a copy of the line's cells: the narrowed cells, or an empty
-// list when no arrangement fits (the cells must then be left as they were).
+// The solver on a copy of the line's cells, in both its forms: the narrowed
+// cells, or an empty list when no arrangement fits (the cells must then be
+// left as they were).
 std::vector<ColourSet> Solve(exact::ColourLineSolver& solver, const ColourLine& line) {
+    const int n = static_cast<int>(line.lengths.size());
+    const int length = static_cast<int>(line.cells.size());
     std::vector<ColourSet> cells = line.cells;
-    if (!solver.Solve(line.lengths.data(), line.colours.data(), static_cast<int>(line.lengths.size()),
-                      cells.data(), static_cast<int>(cells.size()))) {
+    const bool fits = solver.Solve(line.lengths.data(), line.colours.data(), n, cells.data(), length);
+    std::vector<ColourSet> tables = line.cells;
+    const bool tablesFit =
+        solver.SolveTables(line.lengths.data(), line.colours.data(), n, tables.data(), length);
+    // Unchanged cells, where no arrangement fits, are the same in both.
+    EXPECT_EQ(tablesFit, fits) << "the two forms disagree on whether it fits: " << Describe(line);
+    EXPECT_EQ(tables, cells) << "the two forms disagree: " << Describe(line);
+    if (!fits) {
         EXPECT_EQ(cells, line.cells) << "cells changed without an arrangement: " << Describe(line);
         return {};
     }
@@ -93,6 +102,19 @@ std::vector<ColourSet> Enumerate(const ColourLine& line) {
 
 unsigned Draw(std::mt19937& rng, unsigned bound) { return static_cast<unsigned>(rng() % bound); }
 
+// The clues of a picture line, a colour per cell (0 the background).
+void CluesOf(const std::vector<int>& picture, ColourLine& line) {
+    for (std::size_t p = 0; p < picture.size(); ++p) {
+        if (picture[p] == 0) continue;
+        if (p > 0 && picture[p - 1] == picture[p]) {
+            ++line.lengths.back();
+        } else {
+            line.lengths.push_back(1);
+            line.colours.push_back(static_cast<std::uint8_t>(picture[p]));
+        }
+    }
+}
+
 // A random line of up to 12 cells and 4 colours (drawn from all 32, so
 // that the high bits are used too).  Half the lines are drawn from a
 // picture, their cells holding the picture's colour among others, so that
@@ -125,15 +147,7 @@ ColourLine DrawColourLine(std::mt19937& rng) {
         std::vector<int> picture(std::size_t(L), 0);
         for (int& colour : picture)
             colour = Draw(rng, 2) == 0 ? 0 : palette[Draw(rng, unsigned(colourCount))];
-        for (int p = 0; p < L; ++p) {
-            if (picture[std::size_t(p)] == 0) continue;
-            if (p > 0 && picture[std::size_t(p - 1)] == picture[std::size_t(p)]) {
-                ++line.lengths.back();
-            } else {
-                line.lengths.push_back(1);
-                line.colours.push_back(static_cast<std::uint8_t>(picture[std::size_t(p)]));
-            }
-        }
+        CluesOf(picture, line);
         const unsigned shown = Draw(rng, 100);  // percent of cells narrowed
         for (int colour : picture) {
             const ColourSet bit = colour == 0 ? BackgroundBit : ColourBit(colour);
@@ -205,6 +219,39 @@ TEST(ColourLineSolverTest, OneColourAgreesWithTheBlackAndWhiteSolver) {
         }
         ASSERT_EQ(Solve(solver, line), expected) << Describe(line) << " drawn as " << drawn.shown;
     }
+}
+
+// Long lines of many colours, too many arrangements to count: the word
+// form against the table form (the helper above compares them), on lines
+// drawn from a picture and narrowed, some cells then narrowed at random.
+TEST(ColourLineSolverTest, LongLinesAgreeInBothForms) {
+    exact::ColourLineSolver solver;
+    std::mt19937 rng(20261215);
+    int fitting = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const int L = 1 + static_cast<int>(Draw(rng, MaxLines));
+        const int colourCount = 1 + static_cast<int>(Draw(rng, exact::MaxColours));
+        std::vector<int> picture(std::size_t(L), 0);
+        const unsigned background = Draw(rng, 100);  // percent of background cells
+        for (int& colour : picture) {
+            colour = Draw(rng, 100) < background ? 0 : 1 + static_cast<int>(Draw(rng, unsigned(colourCount)));
+        }
+        ColourLine line;
+        CluesOf(picture, line);
+        if (line.lengths.size() > std::size_t(exact::MaxLineClues)) continue;
+        ColourSet all = BackgroundBit;
+        for (int colour = 1; colour <= colourCount; ++colour) all |= ColourBit(colour);
+        const unsigned shown = Draw(rng, 100);  // percent of cells narrowed to their colour
+        const unsigned noise = Draw(rng, 3);    // percent of cells narrowed at random
+        for (int colour : picture) {
+            ColourSet set = Draw(rng, 100) < shown ? (colour == 0 ? BackgroundBit : ColourBit(colour)) : all;
+            if (Draw(rng, 100) < noise)
+                set = ColourBit(static_cast<int>(Draw(rng, unsigned(colourCount) + 1)));
+            line.cells.push_back(set);
+        }
+        if (!Solve(solver, line).empty()) ++fitting;
+    }
+    EXPECT_GT(fitting, 1000);
 }
 
 // Lines worked by hand.  Clues are written "2a 1b", cells as their sets,
