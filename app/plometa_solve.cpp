@@ -11,8 +11,7 @@
 // --to-cwd, --to-non and --to-xml print the puzzle in that format instead of
 // solving it: exit status 0, or 2 with the reader's message on standard
 // error.  A colour puzzle converts to .non and XML; CWD, black and white
-// only, refuses it (exit 2, the reason on standard error).  Every other
-// form refuses a colour puzzle as a read error.
+// only, refuses it (exit 2, the reason on standard error).
 //
 // Exit status: 0 solved; 1 any other ending (and --initial-rules); 2 a read
 // error or unusable arguments.  Ctrl+C (or SIGTERM) ends the command at once
@@ -26,6 +25,13 @@
 // unusable arguments (--complete with --initial-rules among them).  Ctrl+C
 // stops the exact solver too.
 //
+// A colour puzzle (from a .non or XML file) never enters the model, whose run
+// is black and white: without options it gets the colour run instead
+// (exact/colour_run.h), colour line logic pass after pass, printed as the
+// run is (outcome, passes, calls, messages) with a palette before the grid,
+// whose cells are the colours' letters, x the background, . open.  The
+// solving options refuse it for now (exit 2, the reason on standard error).
+//
 // --explain and --grade make no run: from the empty grid they take the next
 // step of the explanation (exact/explain.h) until the grid is solved or no
 // rule applies.  --explain prints every step on a line of its own and then
@@ -37,12 +43,12 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exact/colour_run.h"
 #include "exact/exact_solver.h"
 #include "exact/explain.h"
 #include "input/builtin_puzzle.h"
@@ -218,6 +224,72 @@ std::string OutcomeText(const RunReport& report) {
     return "stopped";
 }
 
+// The letters of the colours in the palette and the grid, in the palette's
+// order: a to z without x, which is the background, then A to G.
+constexpr std::string_view ColourLetters = "abcdefghijklmnopqrstuvwyzABCDEFG";
+static_assert(ColourLetters.size() == exact::MaxColours);
+
+// The colour run's stop check: the interrupt signals.
+class ColourInterruptListener : public exact::ColourRunListener {
+public:
+    bool BeforeLine(const exact::ColourRunStats&, const exact::ColourGrid&) override {
+        return interrupted != 0;
+    }
+};
+
+// The colour run, printed as the black-and-white run is; the endings are
+// worded as that run words them, with the same message boxes.
+int RunColourPuzzle(const PuzzleClues& clues) {
+    const exact::Puzzle puzzle = exact::PuzzleFromClues(clues);
+    exact::ColourGrid cells = exact::FullColourGrid(puzzle);
+    ColourInterruptListener listener;
+    const exact::ColourRunReport report = exact::RunColourLines(puzzle, cells, &listener);
+
+    std::string outcome = "stopped", message;
+    const int line = report.stats.line;
+    switch (report.ending) {
+        case exact::ColourRunEnding::Solved:
+            outcome = "solved";
+            break;
+        case exact::ColourRunEnding::NoMoves:
+            outcome = "no-moves";
+            message = "Информация | Отсутствие ходов...";
+            break;
+        case exact::ColourRunEnding::Contradiction: {
+            const bool row = puzzle.IsRow(line);
+            const std::string number = std::to_string(row ? line + 1 : line - puzzle.rows + 1);
+            outcome = (row ? "error row " : "error column ") + number;
+            message =
+                (row ? "Ошибка | Ошибка при решении в строке " : "Ошибка | Ошибка при решении в столбце ") +
+                number + ". Работа программы будет прервана.";
+            break;
+        }
+        case exact::ColourRunEnding::Stopped:
+            break;
+    }
+    std::printf("%s\npasses %d\ncalls %lld\nmessages\n", outcome.c_str(), report.stats.passes,
+                static_cast<long long>(report.stats.checks));
+    if (!message.empty()) std::printf("%s\n", message.c_str());
+    std::printf("palette\n");
+    for (std::size_t i = 0; i < clues.palette.size(); ++i) {
+        const PaletteColour& colour = clues.palette[i];
+        std::printf("%c #%06x %s\n", ColourLetters[i], static_cast<unsigned>(colour.rgb & 0xffffffu),
+                    colour.name.c_str());
+    }
+    std::printf("grid\n");
+    std::string text;
+    for (int r = 0; r < puzzle.rows; ++r) {
+        text.clear();
+        for (int c = 0; c < puzzle.cols; ++c) {
+            const exact::ColourSet set = cells[std::size_t(r * puzzle.cols + c)];
+            const int colour = exact::ColourOf(set);
+            text += !exact::Decided(set) ? '.' : colour == 0 ? 'x' : ColourLetters[std::size_t(colour - 1)];
+        }
+        std::printf("%s\n", text.c_str());
+    }
+    return report.ending == exact::ColourRunEnding::Solved ? 0 : 1;
+}
+
 int PrintExplanation() {
     InterruptListener listener;
     const exact::Walk walk = exact::WalkFromEmpty(Model, &listener);
@@ -240,29 +312,16 @@ int PrintGrade() {
 // holds after the file's reading as every other form reads it.  Nothing
 // when the file is refused: the messages are on standard error.
 std::optional<PuzzleClues> ConversionClues(const Options& options, const MemoryWindowSystem& ws) {
-    const auto refuse = [](const std::string& message) {
-        std::fprintf(stderr, "plometa-solve: %s\n", message.c_str());
-        return std::nullopt;
-    };
     if (!options.file) {
         LoadBuiltInPuzzle();
         return ModelClues();
     }
-    const PuzzleFormat format = FormatForPath(*options.file);
-    if (format != PuzzleFormat::Cwd) {
-        ParsedPuzzle parsed;
-        try {
-            parsed = ParsePuzzleFile(*options.file, format);
-        } catch (const std::exception&) {
-            return refuse("Ошибка при чтении файла: не хватает памяти.");
-        }
-        if (!parsed.clues) return refuse(parsed.failure);
-        if (parsed.clues->IsColour()) return std::move(*parsed.clues);
-        if (auto failure = InstallClues(*parsed.clues)) return refuse(*failure);
-    } else if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp)) {
-        for (const auto& m : ws.messages) refuse(m.text);
+    std::optional<PuzzleClues> colour;
+    if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp, &colour)) {
+        for (const auto& m : ws.messages) std::fprintf(stderr, "plometa-solve: %s\n", m.text.c_str());
         return std::nullopt;
     }
+    if (colour) return colour;
     PuzzleClues clues = ModelClues();
     clues.marks = LoadedPuzzleMarks;
     return clues;
@@ -311,8 +370,9 @@ int main(int argc, char** argv) {
         InstallWindowSystem(nullptr);
         return status;
     }
+    std::optional<PuzzleClues> colour;
     if (options->file) {
-        if (!ReadPuzzleFile(*options->file, ReaderWording::StartUp)) {
+        if (!ReadPuzzleFile(*options->file, ReaderWording::StartUp, &colour)) {
             std::printf("read-error\npasses 0\ncalls 0\n");
             PrintMessages(ws);
             return 2;
@@ -320,10 +380,24 @@ int main(int argc, char** argv) {
     } else {
         LoadBuiltInPuzzle();
     }
+    if (colour && (options->initialRules || options->trace || options->complete || options->explain ||
+                   options->grade)) {
+        std::fprintf(stderr,
+                     "plometa-solve: a colour puzzle has the plain run only: --initial-rules, --trace, "
+                     "--complete, --explain and --grade do not take it yet\n");
+        InstallWindowSystem(nullptr);
+        return 2;
+    }
     // Until here the signals keep their default action, which ends the
     // command at once, also inside a read that waits.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+
+    if (colour) {
+        const int status = RunColourPuzzle(*colour);
+        InstallWindowSystem(nullptr);
+        return status;
+    }
 
     if (options->explain || options->grade) {
         const int status = options->explain ? PrintExplanation() : PrintGrade();

@@ -34,6 +34,7 @@ public:
         for (;;) {
             bool changed = false;
             for (int line = 0; line < puzzle_.LineCount(); ++line) {
+                ++stats_.checks;
                 if (Finished()) return End(ColourRunEnding::Solved);
                 if (!dirty_[std::size_t(line)]) continue;
                 stats_.line = line;
@@ -69,7 +70,7 @@ private:
         const int length = puzzle_.Length(line);
         const std::vector<std::uint8_t>& lengths = puzzle_.clues[std::size_t(line)];
         const std::vector<std::uint8_t>& colours = puzzle_.colours[std::size_t(line)];
-        assert(lengths.size() == colours.size());
+        assert(lengths.size() == colours.size() && lengths.size() <= std::size_t(MaxLineClues));
         for (int p = 0; p < length; ++p) buffer_[p] = cells_[std::size_t(puzzle_.CellOf(line, p))];
         ++stats_.linesSolved;
         if (!solver_.Solve(lengths.data(), colours.data(), int(lengths.size()), buffer_, length))

@@ -43,6 +43,7 @@ enum class ColourRunEnding {
 struct ColourRunStats {
     int passes = 0;                // whole passes (rows, then columns) made
     std::int64_t linesSolved = 0;  // lines handed to the line solver
+    std::int64_t checks = 0;       // lines visited, each after a check whether the run is over
     int cellsDecided = 0;          // cells with one colour left
     int line = -1;                 // the line being treated: rows first, then columns, from 0
 };

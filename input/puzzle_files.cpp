@@ -40,6 +40,12 @@ int NonZeroCount(const std::vector<int>& list) {
     return n;
 }
 
+// A line with more numbers than a file's line may hold.
+std::string TooManyNumbersFailure(const std::vector<int>& list, bool row, int line) {
+    return "Ошибка в файле. Слишком много определяющих цифр к " + ToPuzzleLine(row, line) + ": " +
+           std::to_string(NonZeroCount(list)) + ", а можно не более 28.";
+}
+
 // Checks one line's list and stores it into clues(line, 1..) without zeros.
 std::optional<std::string> StageLine(const std::vector<int>& list, ClueTable& clues, bool row, int line) {
     int k = 0;
@@ -50,9 +56,7 @@ std::optional<std::string> StageLine(const std::vector<int>& list, ClueTable& cl
             return "Ошибка в файле. Слишком большое число (больше 32767) в цифрах к " +
                    ToPuzzleLine(row, line) + ".";
         if (clue == 0) continue;
-        if (++k > MaxFileClues)
-            return "Ошибка в файле. Слишком много определяющих цифр к " + ToPuzzleLine(row, line) + ": " +
-                   std::to_string(NonZeroCount(list)) + ", а можно не более 28.";
+        if (++k > MaxFileClues) return TooManyNumbersFailure(list, row, line);
         clues(line, k) = static_cast<i16>(clue);
     }
     return std::nullopt;
@@ -115,6 +119,9 @@ std::optional<std::string> ColourFailure(const PuzzleClues& clues) {
                     return "Ошибка в файле. Слишком большое число (больше 32767) в цифрах к " +
                            ToPuzzleLine(row, line) + ".";
             }
+            // As many as in black and white: the colour line solver's tables
+            // hold no more.
+            if (NonZeroCount(lists[i]) > MaxFileClues) return TooManyNumbersFailure(lists[i], row, line);
             const int length = row ? clues.cols : clues.rows;
             const int needed = ColourCellsNeeded(lists[i], colours[i]);
             if (needed > length) return FitFailure(row, line, needed, length);
@@ -218,7 +225,7 @@ ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format) {
     return ParsePuzzleText(text, format);
 }
 
-bool ReadPuzzleFile(const std::string& path, ReaderWording wording) {
+bool ReadPuzzleFile(const std::string& path, ReaderWording wording, std::optional<PuzzleClues>* colour) {
     const PuzzleFormat format = FormatForPath(path);
     if (format == PuzzleFormat::Cwd) {
         if (!ReadCwdFile(path, wording)) return false;
@@ -229,6 +236,10 @@ bool ReadPuzzleFile(const std::string& path, ReaderWording wording) {
     std::optional<std::string> failure;
     try {
         ParsedPuzzle parsed = ParsePuzzleFile(path, format);
+        if (colour != nullptr && parsed.clues && parsed.clues->IsColour()) {
+            *colour = std::move(parsed.clues);
+            return true;
+        }
         failure = parsed.clues ? InstallClues(*parsed.clues) : parsed.failure;
     } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
         failure = "Ошибка при чтении файла: не хватает памяти.";

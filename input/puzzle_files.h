@@ -60,7 +60,11 @@ std::optional<std::string> InstallClues(const PuzzleClues& clues);
 // and installed through StageClues.  On success the puzzle is installed and
 // the result is true; on failure the message box has been shown (title
 // "Ошибка", error icon), the model is untouched and the result is false.
-bool ReadPuzzleFile(const std::string& path, ReaderWording wording);
+// Given colour, a colour puzzle is not refused but read into it, whole and
+// checked, the model untouched (the command line solves it without the
+// model); colour is left empty for any other puzzle.
+bool ReadPuzzleFile(const std::string& path, ReaderWording wording,
+                    std::optional<PuzzleClues>* colour = nullptr);
 
 // Parses a file of a format other than CWD into clue lists, without
 // installing anything.  A colour puzzle comes whole, already checked as

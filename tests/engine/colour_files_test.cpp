@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -197,6 +198,15 @@ TEST(ColourFilesTest, SaysWhatIsWrong) {
     }();
     const std::string redBlue = "color red FF0000 r\ncolor blue 0000FF B\n";
     const std::string size = "width 5\nheight 5\n";
+    // 29 blocks of alternating colours in a row of 40 cells, each a column's.
+    std::string longRow, longColumns;
+    for (int i = 0; i < 40; ++i) {
+        const std::string block = i % 2 == 0 ? "1a" : "1b";
+        if (i < 29) longRow += (i > 0 ? "," : "") + block;
+        longColumns += (i < 29 ? block : "0") + "\n";
+    }
+    const std::string longLine = "color a #ff0000\ncolor b #0000ff\nwidth 40\nheight 5\nrows\n" + longRow +
+                                 "\n0\n0\n0\n0\ncolumns\n" + longColumns;
     const Bad cases[] = {
         {"non: a letter no colour line defines", PuzzleFormat::Non,
          "color a #ff0000\ncolor b #0000ff\n" + size + "rows\n2a,1b\n0\n1b,1c\n1\n3b\n" + kDbCols,
@@ -235,6 +245,8 @@ TEST(ColourFilesTest, SaysWhatIsWrong) {
          "color a #ff0000\ncolor b #0000ff\n" + size + kDbRows +
              "columns\n1a,1b,1a\n1a,1b\n1b,1a,1b\n1b\n2a,1a,1a\n",
          "Ошибка в файле, цифры к столбцу 5 не помещаются в столбец: им нужно 6 клеток, а в нём 5."},
+        {"non: more numbers in a line than in black and white", PuzzleFormat::Non, longLine,
+         "Ошибка в файле. Слишком много определяющих цифр к строке 1: 29, а можно не более 28."},
         {"non: a size out of range", PuzzleFormat::Non,
          "color a #ff0000\ncolor b #0000ff\nwidth 4\nheight 5\n" + kDbRows + kDbCols, kSize},
         {"xml: a count of a colour not defined", PuzzleFormat::Xml,
@@ -279,7 +291,12 @@ TEST(ColourFilesTest, NeverEntersTheModel) {
         fs::temp_directory_path() / ("plometa_colour_test_" + std::to_string(::getpid()) + ".non");
     std::ofstream(path, std::ios::binary) << kNonny;
     EXPECT_FALSE(ReadPuzzleFile(path.string(), ReaderWording::OpenFile));
+    // Asked for, the colour puzzle comes back whole instead, without a message.
+    std::optional<PuzzleClues> colour;
+    EXPECT_TRUE(ReadPuzzleFile(path.string(), ReaderWording::StartUp, &colour));
     fs::remove(path);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour, ParsePuzzleText(kNonny, PuzzleFormat::Non).clues);
     ASSERT_EQ(ws.messages.size(), 1u);
     EXPECT_EQ(ws.messages[0].text, kColour);
     EXPECT_EQ(std::memcmp(before.get(), &Model, sizeof Model), 0);

@@ -1,6 +1,7 @@
-// The plain colour run: hand cases of each ending, the stop, and against
-// brute force on tiny random colour puzzles, where whatever it decides must
-// agree with every solution and whatever it ends with must be true.
+// The plain colour run: hand cases of each ending, the stop, against brute
+// force on tiny random colour puzzles, where whatever it decides must agree
+// with every solution and whatever it ends with must be true, and on the
+// shared colour puzzles, against the pictures they were made from.
 
 #include "exact/colour_run.h"
 
@@ -8,11 +9,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "exact/colour_puzzles.h"
+#include "input/puzzle_files.h"
 
 namespace plometa::testing {
 namespace {
@@ -166,6 +170,7 @@ TEST(ColourRun, TheListenerStopsItWithTheGridAsItStands) {
     const exact::ColourRunReport report = exact::RunColourLines(puzzle, cells, &recorder);
     EXPECT_EQ(report.ending, ColourRunEnding::Stopped);
     EXPECT_EQ(report.stats.linesSolved, 2);
+    EXPECT_EQ(report.stats.checks, 3);
     EXPECT_EQ(report.stats.line, 2);
     EXPECT_EQ(cells, recorder.grids.back());
 }
@@ -257,6 +262,65 @@ TEST(ColourRun, AgreesWithEverySolutionOfTinyRandomPuzzles) {
     EXPECT_GT(solvedSeen, 100);
     EXPECT_GT(noMovesSeen, 100);
     EXPECT_GT(contradictionsSeen, 20);
+}
+
+// The picture a .sol file gives, one row a line, a colour by its character
+// (or its one-letter name), '.' the background; empty when it cannot be read.
+std::vector<Cells> ReadSolution(const std::filesystem::path& path, const PuzzleClues& clues) {
+    std::vector<Cells> picture;
+    std::ifstream in(path);
+    for (std::string row; std::getline(in, row);) {
+        Cells& line = picture.emplace_back();
+        for (char ch : row) {
+            int colour = ch == '.' ? 0 : -1;
+            for (std::size_t i = 0; i < clues.palette.size() && colour < 0; ++i) {
+                if (clues.palette[i].character == ch || clues.palette[i].name == std::string(1, ch))
+                    colour = int(i) + 1;
+            }
+            line.push_back(colour);
+        }
+    }
+    return picture;
+}
+
+// Every shared colour puzzle: the run never contradicts its clues, keeps the
+// picture's colour in every cell, and a solved grid satisfies every clue.
+TEST(ColourRun, KeepsThePicturesOfTheSharedPuzzles) {
+    const std::filesystem::path folder = std::filesystem::path(PLOMETA_SHARED_DIR) / "colour";
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no " << folder;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() == ".non") files.push_back(entry.path());
+    }
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        // Nonny's 2 × 2 test puzzle is smaller than the readers take.
+        if (file.filename() == "nonny_test.non") continue;
+        const ParsedPuzzle parsed = ParsePuzzleFile(file.string(), PuzzleFormat::Non);
+        ASSERT_TRUE(parsed.clues) << parsed.failure;
+        ASSERT_TRUE(parsed.clues->IsColour());
+        const Puzzle puzzle = exact::PuzzleFromClues(*parsed.clues);
+        ColourGrid cells = exact::FullColourGrid(puzzle);
+        const exact::ColourRunReport report = exact::RunColourLines(puzzle, cells, nullptr);
+        EXPECT_TRUE(report.ending == ColourRunEnding::Solved || report.ending == ColourRunEnding::NoMoves);
+        if (report.ending == ColourRunEnding::Solved) {
+            EXPECT_TRUE(SatisfiesClues(puzzle, cells));
+        }
+        std::filesystem::path sol = file;
+        const std::vector<Cells> picture = ReadSolution(sol.replace_extension(".sol"), *parsed.clues);
+        if (picture.empty()) continue;
+        ASSERT_EQ(int(picture.size()), puzzle.rows);
+        for (int r = 0; r < puzzle.rows; ++r) {
+            ASSERT_EQ(int(picture[std::size_t(r)].size()), puzzle.cols);
+            for (int c = 0; c < puzzle.cols; ++c) {
+                const int colour = At(picture, r, c);
+                ASSERT_GE(colour, 0) << "an unknown colour in the picture";
+                EXPECT_NE(cells[std::size_t(r * puzzle.cols + c)] & exact::ColourBit(colour), 0u)
+                    << "cell (" << c + 1 << ", " << r + 1 << ") lost the picture's colour";
+            }
+        }
+    }
 }
 
 }  // namespace
