@@ -29,7 +29,10 @@
 // is black and white: without options it gets the colour run instead
 // (exact/colour_run.h), colour line logic pass after pass, printed as the
 // run is (outcome, passes, calls, messages) with a palette before the grid,
-// whose cells are the colours' letters, x the background, . open.  The
+// whose cells are the colours' letters, x the background, . open.  With
+// --complete the exact solver goes on from the grid that run left, as for
+// black and white (its answer and guesses after the messages, then the
+// palette and its first solution; the same exit statuses).  The other
 // solving options refuse it for now (exit 2, the reason on standard error).
 //
 // --explain and --grade make no run: from the empty grid they take the next
@@ -43,6 +46,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -237,9 +241,35 @@ public:
     }
 };
 
+// A colour grid as the palette and the grid: each cell its colour's letter,
+// x the background, . where several colours are still open.
+void PrintColourGrid(const PuzzleClues& clues, const exact::Puzzle& puzzle,
+                     const std::function<exact::ColourSet(int cell)>& cellAt) {
+    std::printf("palette\n");
+    for (std::size_t i = 0; i < clues.palette.size(); ++i) {
+        const PaletteColour& colour = clues.palette[i];
+        std::printf("%c #%06x %s\n", ColourLetters[i], static_cast<unsigned>(colour.rgb & 0xffffffu),
+                    colour.name.c_str());
+    }
+    std::printf("grid\n");
+    std::string text;
+    for (int r = 0; r < puzzle.rows; ++r) {
+        text.clear();
+        for (int c = 0; c < puzzle.cols; ++c) {
+            const exact::ColourSet set = cellAt(r * puzzle.cols + c);
+            const int colour = exact::ColourOf(set);
+            text += !exact::Decided(set) ? '.' : colour == 0 ? 'x' : ColourLetters[std::size_t(colour - 1)];
+        }
+        std::printf("%s\n", text.c_str());
+    }
+}
+
 // The colour run, printed as the black-and-white run is; the endings are
-// worded as that run words them, with the same message boxes.
-int RunColourPuzzle(const PuzzleClues& clues) {
+// worded as that run words them, with the same message boxes.  With
+// --complete the exact solver goes on from the grid the run left, as for
+// black and white: its answer and guesses after the messages, then its first
+// solution (or the run's grid when it finds none).
+int RunColourPuzzle(const PuzzleClues& clues, bool complete) {
     const exact::Puzzle puzzle = exact::PuzzleFromClues(clues);
     exact::ColourGrid cells = exact::FullColourGrid(puzzle);
     ColourInterruptListener listener;
@@ -270,24 +300,24 @@ int RunColourPuzzle(const PuzzleClues& clues) {
     std::printf("%s\npasses %d\ncalls %lld\nmessages\n", outcome.c_str(), report.stats.passes,
                 static_cast<long long>(report.stats.checks));
     if (!message.empty()) std::printf("%s\n", message.c_str());
-    std::printf("palette\n");
-    for (std::size_t i = 0; i < clues.palette.size(); ++i) {
-        const PaletteColour& colour = clues.palette[i];
-        std::printf("%c #%06x %s\n", ColourLetters[i], static_cast<unsigned>(colour.rgb & 0xffffffu),
-                    colour.name.c_str());
+    const auto runCell = [&](int cell) { return cells[std::size_t(cell)]; };
+    if (!complete) {
+        PrintColourGrid(clues, puzzle, runCell);
+        return report.ending == exact::ColourRunEnding::Solved ? 0 : 1;
     }
-    std::printf("grid\n");
-    std::string text;
-    for (int r = 0; r < puzzle.rows; ++r) {
-        text.clear();
-        for (int c = 0; c < puzzle.cols; ++c) {
-            const exact::ColourSet set = cells[std::size_t(r * puzzle.cols + c)];
-            const int colour = exact::ColourOf(set);
-            text += !exact::Decided(set) ? '.' : colour == 0 ? 'x' : ColourLetters[std::size_t(colour - 1)];
-        }
-        std::printf("%s\n", text.c_str());
+
+    InterruptListener exactListener;
+    const exact::ColourResult result = exact::CompleteColour(puzzle, cells, &exactListener);
+    const bool found = result.answer == exact::Answer::Unique || result.answer == exact::Answer::Multiple;
+    std::printf("complete %s\nguesses %lld\n", exact::AnswerText(result.answer),
+                static_cast<long long>(result.guesses));
+    if (found) {
+        PrintColourGrid(clues, puzzle,
+                        [&](int cell) { return exact::ColourBit(result.solution[std::size_t(cell)]); });
+    } else {
+        PrintColourGrid(clues, puzzle, runCell);
     }
-    return report.ending == exact::ColourRunEnding::Solved ? 0 : 1;
+    return found ? 0 : 1;
 }
 
 int PrintExplanation() {
@@ -380,11 +410,10 @@ int main(int argc, char** argv) {
     } else {
         LoadBuiltInPuzzle();
     }
-    if (colour && (options->initialRules || options->trace || options->complete || options->explain ||
-                   options->grade)) {
+    if (colour && (options->initialRules || options->trace || options->explain || options->grade)) {
         std::fprintf(stderr,
-                     "plometa-solve: a colour puzzle has the plain run only: --initial-rules, --trace, "
-                     "--complete, --explain and --grade do not take it yet\n");
+                     "plometa-solve: a colour puzzle has the plain run and --complete only: --initial-rules, "
+                     "--trace, --explain and --grade do not take it yet\n");
         InstallWindowSystem(nullptr);
         return 2;
     }
@@ -394,7 +423,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     if (colour) {
-        const int status = RunColourPuzzle(*colour);
+        const int status = RunColourPuzzle(*colour, options->complete);
         InstallWindowSystem(nullptr);
         return status;
     }

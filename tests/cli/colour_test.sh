@@ -83,12 +83,40 @@ check "read error: outcome" test "$(line 1)" = read-error
 check "read error: a message, no palette, no grid" \
     test "$(sed -n '4p;6,$p' "$work/out")" = messages -a "$(grep -c '^Ошибка | ' "$work/out")" -eq 1
 
+# --complete: the run's lines, then the exact solver's answer and guesses,
+# the palette and its first solution, exit 0; none: the run's grid, exit 1.
+run "$data/colour/mushroom.non"
+cp "$work/out" "$work/plain"
+run --complete "$data/colour/mushroom.non"
+check "complete, solved by the run: exit 0" test "$status" -eq 0
+check "complete, solved by the run: output" test "$(cat "$work/out")" = "$(sed '/^palette$/,$d' "$work/plain"
+    printf '%s\n' 'complete unique' 'guesses 0'
+    sed -n '/^palette$/,$p' "$work/plain")"
+
+cp "$work/non_out" "$work/plain"
+run --complete "$work/two.non"
+check "complete, multiple: exit 0" test "$status" -eq 0
+check "complete, multiple: the run's lines kept" \
+    test "$(sed -n '1,5p' "$work/out")" = "$(sed -n '1,5p' "$work/plain")"
+check "complete, multiple: answer" test "$(line 6)" = "complete multiple" -a "$(line 8)" = palette
+corner=$(grid | sed -n 1,2p | paste -sd ' ')
+check "complete, multiple: a solution" test "$corner" = "axxxx xaxxx" -o "$corner" = "xaxxx axxxx"
+check "complete, multiple: the rest of the solution" test "$(grid | sed -n '3,$p')" = "$(printf 'xxxxx\nxxxxx\nxxxxb')"
+
+run "$work/contradiction.non"
+cp "$work/out" "$work/plain"
+run --complete "$work/contradiction.non"
+check "complete, none: exit 1" test "$status" -eq 1
+check "complete, none: answer" test "$(sed -n '6,7p' "$work/out")" = "$(printf 'complete none\nguesses 0')"
+check "complete, none: the run's palette and grid" \
+    test "$(sed -n '/^palette$/,$p' "$work/out")" = "$(sed -n '/^palette$/,$p' "$work/plain")"
+
 # Every other solving option refuses a colour puzzle for now.
-for option in --complete --explain --grade --trace --initial-rules; do
+for option in --explain --grade --trace --initial-rules; do
     run "$option" "$work/two.non"
     check "$option: exit 2" test "$status" -eq 2
     check "$option: nothing on standard output" test ! -s "$work/out"
-    check "$option: the reason" grep -q '^plometa-solve: a colour puzzle has the plain run only' "$work/err"
+    check "$option: the reason" grep -q '^plometa-solve: a colour puzzle has the plain run and --complete only' "$work/err"
 done
 
 # Ctrl+C stops the run at its first line: the open grid, exit 1.  strace
@@ -104,6 +132,17 @@ if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
     check "interrupted: outcome" test "$(line 1)" = stopped
     check "interrupted: passes" test "$(line 2)" = "passes 0"
     check "interrupted: the grid open" test "$(grid | grep -c '^\.\{100\}$')" -eq 100
+
+    # And with --complete: the exact solver stops at its first line too.
+    env --default-signal=INT ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -o /dev/null -e trace=rt_sigaction -e inject=rt_sigaction:delay_exit=300000 \
+        "$solve" --complete "$big" >"$work/out" 2>"$work/err" &
+    interrupt_when $! has_caught_int
+    check "interrupted, complete: the handler was there" $sent
+    check "interrupted, complete: exit 1" test "$status" -eq 1
+    check "interrupted, complete: run stopped" test "$(line 1)" = stopped
+    check "interrupted, complete: answer" test "$(sed -n '5,6p' "$work/out")" = "$(printf 'complete stopped\nguesses 0')"
+    check "interrupted, complete: the grid open" test "$(grid | grep -c '^\.\{100\}$')" -eq 100
 else
     echo "skipped: SIGINT during the colour run (strace cannot trace here)"
 fi

@@ -74,6 +74,7 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
     std::mt19937 random(2424);
     int seen[3] = {0, 0, 0};  // none, unique, multiple
     int satSeen = 0;          // line logic left cells open
+    int satNone = 0;          // no solution, though every line fits
     for (int round = 0; round < 5000; ++round) {
         const int rows = 1 + int(random() % 5), cols = 1 + int(random() % 5);
         const int colours = 2 + int(random() % 2);
@@ -131,8 +132,12 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         // The SAT stage alone, on the cells as given.
         const exact::ColourSatOutcome alone = exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {});
         ColourGrid afterLines = given;
-        if (exact::RunColourLines(puzzle, afterLines, nullptr).ending == exact::ColourRunEnding::NoMoves)
+        if (exact::RunColourLines(puzzle, afterLines, nullptr).ending == exact::ColourRunEnding::NoMoves) {
             ++satSeen;
+        }
+        // Clues from two pictures with no cell given fit every line: there
+        // the SAT stage alone finds no solution by its search, not by a line.
+        satNone += round % 4 == 0 && round % 5 != 4 && count == 0 ? 1 : 0;
 
         for (const auto& [answer, solution, second] :
              {std::tuple{whole.answer, whole.solution, whole.second},
@@ -160,6 +165,7 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
     EXPECT_GT(seen[1], 100);
     EXPECT_GT(seen[2], 100);
     EXPECT_GT(satSeen, 100);
+    EXPECT_GT(satNone, 20);
 }
 
 // Stops at the poll given, or once the SAT stage runs.
