@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "exact/colour_run.h"
+
 namespace plometa::exact {
 
 int Encoding::StartLiteral(int line, int block, int p) const {
@@ -123,7 +125,16 @@ bool Encoding::Build(const Puzzle& puzzle, const Grid& cells, LineSolver& lineSo
 bool Encoding::BuildColour(const Puzzle& puzzle, const std::vector<ColourSet>& cells,
                            ColourLineSolver& lineSolver, const std::function<bool()>& stop) {
     colours_ = puzzle.colourCount;
-    variables_ = puzzle.CellCount() * colours_;
+    variables_ = 0;
+    colourLiterals_.assign(std::size_t(puzzle.CellCount()) * std::size_t(colours_), False);
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        const ColourSet set = cells[std::size_t(i)];
+        for (int c = 1; c <= colours_; ++c) {
+            if ((set & ColourBit(c)) == 0) continue;
+            colourLiterals_[std::size_t(i) * std::size_t(colours_) + std::size_t(c - 1)] =
+                Decided(set) ? True : ++variables_;
+        }
+    }
     std::vector<ColourSet> line(MaxLines);
     auto startsOf = [&](int l, std::uint8_t* starts) {
         const std::vector<std::uint8_t>& lengths = puzzle.clues[std::size_t(l)];
@@ -170,14 +181,9 @@ bool Encoding::BuildColour(const Puzzle& puzzle, const std::vector<ColourSet>& c
 void Encoding::ColourCells(const Puzzle& puzzle, const std::vector<ColourSet>& cells) {
     for (int i = 0; i < puzzle.CellCount(); ++i) {
         const ColourSet set = cells[std::size_t(i)];
+        if (Decided(set)) continue;  // its colours are constants
         for (int c = 1; c <= colours_; ++c) {
-            if ((set & ColourBit(c)) == 0) {
-                Clause({-ColourLiteral(i, c)});
-                continue;
-            }
-            for (int d = c + 1; d <= colours_; ++d) {
-                if ((set & ColourBit(d)) != 0) Clause({-ColourLiteral(i, c), -ColourLiteral(i, d)});
-            }
+            for (int d = c + 1; d <= colours_; ++d) Clause({-ColourLiteral(i, c), -ColourLiteral(i, d)});
         }
         if ((set & BackgroundBit) != 0) continue;
         // One of its colours.

@@ -15,13 +15,14 @@
 // units; an implication "cell a = v forces cell b = w" as a binary clause.
 //
 // A colour puzzle (BuildColour) has the same order variables per block, and
-// one cell variable per (cell, colour), "the cell has that colour", the
-// background being none of them: cell i's colour c (1..colours) is variable
-// i × colours + c, before the order variables.  The gap after a block is one
+// a cell variable per open cell and colour still possible for it, "the cell
+// has that colour", the background being none of them, numbered before the
+// order variables (a decided cell's colours are constants: most of a
+// picture is decided by line logic before it comes here, and the SAT
+// solver's set-up grows with its variables).  The gap after a block is one
 // cell before a block of its own colour, none before another colour.  A cell
 // has colour c exactly when a block of colour c covers it, in its row and in
-// its column; the decided cells are units, and a cell narrowed to a set of
-// colours forbids the others.
+// its column; at most one colour per cell.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +64,11 @@ public:
     static int CellLiteral(int cell, std::uint8_t value) {
         return value == CellFilled ? cell + 1 : -(cell + 1);
     }
-    // "The cell has the colour" (1..puzzle.colourCount), after BuildColour.
-    int ColourLiteral(int cell, int colour) const { return cell * colours_ + colour; }
+    // "The cell has the colour" (1..puzzle.colourCount), after BuildColour:
+    // True or False where the cells given decide it.
+    int ColourLiteral(int cell, int colour) const {
+        return colourLiterals_[std::size_t(cell) * std::size_t(colours_) + std::size_t(colour - 1)];
+    }
     // "Block (from 0) of the line starts at or before cell p", or True or False.
     int StartLiteral(int line, int block, int p) const;
 
@@ -98,13 +102,13 @@ private:
         if (j >= n) return False;
         return StartLiteral(line, j, p);
     }
-    // The decided cells of a colour puzzle as units, a cell's excluded
-    // colours forbidden and, with the background excluded, one of its
-    // colours asked for; at most one colour per cell.
+    // Each open cell of a colour puzzle: at most one colour and, where the
+    // background is excluded, one of its colours.
     void ColourCells(const Puzzle& puzzle, const std::vector<ColourSet>& cells);
 
     int variables_ = 0;
-    int colours_ = 0;  // with BuildColour
+    int colours_ = 0;                  // with BuildColour
+    std::vector<int> colourLiterals_;  // per cell, per colour
     std::vector<int> clauses_;
     std::vector<std::vector<BlockVars>> blocks_;  // per line, per block
 };

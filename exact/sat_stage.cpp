@@ -214,7 +214,9 @@ std::vector<std::uint8_t> SolvedColours(CaDiCaL::Solver& sat, const Puzzle& puzz
     std::vector<std::uint8_t> colours(std::size_t(puzzle.CellCount()), 0);
     for (int i = 0; i < puzzle.CellCount(); ++i) {
         for (int c = 1; c <= puzzle.colourCount; ++c) {
-            if (sat.val(encoding.ColourLiteral(i, c)) > 0) colours[std::size_t(i)] = std::uint8_t(c);
+            const int literal = encoding.ColourLiteral(i, c);
+            if (literal == Encoding::False) continue;
+            if (literal == Encoding::True || sat.val(literal) > 0) colours[std::size_t(i)] = std::uint8_t(c);
         }
     }
     return colours;
@@ -243,7 +245,13 @@ ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<Colou
     if (encoding.Clauses().size() > LargeEncoding) sat.set("arena", 0);
     // Most cells of a picture are one colour or the background: a colour
     // is tried false first.
-    for (int v = 1; v <= puzzle.CellCount() * puzzle.colourCount; ++v) sat.phase(-v);
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        if (Decided(top[std::size_t(i)])) continue;
+        for (int c = 1; c <= puzzle.colourCount; ++c) {
+            const int literal = encoding.ColourLiteral(i, c);
+            if (literal != Encoding::False) sat.phase(-literal);
+        }
+    }
     auto solve = [](SatShared& s) { s.status = s.sat.solve(); };
     if (!watch.Add(std::move(encoding.TakeClauses()))) return finish(Answer::Stopped);
     if (!watch.Run(solve)) return finish(Answer::Stopped);
@@ -271,7 +279,8 @@ ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<Colou
     sat.add(0);
     for (int i = 0; i < puzzle.CellCount(); ++i) {
         const int first = out.solution[std::size_t(i)];
-        if (first != 0) sat.phase(encoding.ColourLiteral(i, first));  // near the first one first
+        // Near the first one first.
+        if (first != 0 && !Decided(top[std::size_t(i)])) sat.phase(encoding.ColourLiteral(i, first));
     }
     if (!watch.Run(solve)) return finish(Answer::Stopped);
     if (watch.Status() == 20) return finish(Answer::Unique);
