@@ -101,8 +101,7 @@ run --to-xml "$work/marks.xml"
 check "--to-xml keeps the saved marks" grep -qx '|X????|' "$work/out"
 
 # Colour puzzles: converted to .non and XML, each reading back to the same
-# puzzle; refused by --to-cwd and, as a read error, by every way of solving.
-colour_message='Цветные кроссворды не поддерживаются.'
+# puzzle; refused by --to-cwd.
 printf 'title "Two"\nwidth 5\nheight 5\ncolor red FF0000 r\ncolor blue 0000FF B\nrows\nred 2 blue 1\n0\nblue 1 red 1\n1 1 1\nblue 3\ncolumns\n1 blue 1 red 1\nred 1 blue 1\nblue 1 red 1 blue 1\nblue 1\n2\n' >"$work/two.non"
 colour_files=("$work/two.non")
 if [ -n "$shared" ] && [ -d "$shared/colour" ]; then
@@ -127,11 +126,18 @@ for file in "${colour_files[@]}"; do
     check "$name --to-cwd: exit 2" test "$status" -eq 2
     check "$name --to-cwd: no output" test ! -s "$work/out"
     check "$name --to-cwd: the reason" test "$(cat "$work/err")" = "plometa-solve: Цветной кроссворд нельзя сохранить в формате CWD: он только для чёрно-белых. Сохраните его как .non или XML."
-    for args in "" "--complete" "--explain" "--grade" "--initial-rules"; do
+    # Solved by the colour run and by the exact solver after it; the other
+    # ways of solving refuse it (colour_test.sh has the details).
+    run "$file"
+    check "$name: the colour run" grep -qx palette "$work/out"
+    run --complete "$file"
+    check "$name --complete: exit 0" test "$status" -eq 0
+    check "$name --complete: an answer" grep -Eqx 'complete (unique|multiple)' "$work/out"
+    for args in "--explain" "--grade" "--initial-rules"; do
         # shellcheck disable=SC2086
         run $args "$file"
         check "$name $args: exit 2" test "$status" -eq 2
-        check "$name $args: read-error" test "$(cat "$work/out")" = "$(printf 'read-error\npasses 0\ncalls 0\nmessages\nОшибка | %s' "$colour_message")"
+        check "$name $args: nothing on standard output" test ! -s "$work/out"
     done
 done
 run --to-xml "$work/two.non"
