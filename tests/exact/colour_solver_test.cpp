@@ -183,8 +183,7 @@ private:
 };
 
 // A large picture of random noise in three colours, in squares of 3 × 3
-// cells (so that no line has more clues than a line may): line logic leaves
-// much of it open, and the SAT stage takes a while on it.
+// cells (so that no line has more clues than a line may).
 Puzzle Noise(int size, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<Cells> squares(std::size_t(size / 3), Cells(std::size_t(size / 3), 0));
@@ -197,16 +196,19 @@ Puzzle Noise(int size, unsigned seed) {
 }
 
 TEST(ColourSolver, TheListenerStopsIt) {
-    const Puzzle puzzle = Noise(90, 7);
+    const Puzzle puzzle = Noise(60, 7);
     StopAt first(1);
     EXPECT_EQ(exact::CompleteColour(puzzle, exact::FullColourGrid(puzzle), &first).answer, Answer::Stopped);
     EXPECT_EQ(first.polls, 1);
 
+    // Line logic leaves little of it to the SAT stage; from the open grid
+    // the SAT stage works for a good while (about 0.2 s).
     StopAt learning(-1);
-    const exact::ColourResult result =
-        exact::CompleteColour(puzzle, exact::FullColourGrid(puzzle), &learning);
-    EXPECT_EQ(result.answer, Answer::Stopped);
-    EXPECT_TRUE(result.solution.empty());
+    const exact::ColourSatOutcome stopped =
+        exact::RunColourSatStage(puzzle, exact::FullColourGrid(puzzle), &learning, NoCells(), {});
+    EXPECT_EQ(stopped.answer, Answer::Stopped);
+    EXPECT_TRUE(stopped.solution.empty());
+    EXPECT_GT(learning.polls, 0);
 }
 
 }  // namespace
