@@ -6,10 +6,12 @@
 //   plometa-solve [--initial-rules | --complete] [--trace] [FILE]
 //   plometa-solve --explain [FILE]
 //   plometa-solve --grade [FILE]
-//   plometa-solve --to-cwd | --to-non [FILE]
+//   plometa-solve --to-cwd | --to-non | --to-xml [FILE]
 //
-// --to-cwd and --to-non print the puzzle in that format instead of solving
-// it: exit status 0, or 2 with the reader's message on standard error.
+// --to-cwd, --to-non and --to-xml print the puzzle in that format instead of
+// solving it: exit status 0, or 2 with the reader's message on standard
+// error.  A colour puzzle converts to .non and XML; CWD, black and white
+// only, refuses it (exit 2, the reason on standard error).
 //
 // Exit status: 0 solved; 1 any other ending (and --initial-rules); 2 a read
 // error or unusable arguments.  Ctrl+C (or SIGTERM) ends the command at once
@@ -23,6 +25,16 @@
 // unusable arguments (--complete with --initial-rules among them).  Ctrl+C
 // stops the exact solver too.
 //
+// A colour puzzle (from a .non or XML file) never enters the model, whose run
+// is black and white: without options it gets the colour run instead
+// (exact/colour_run.h), colour line logic pass after pass, printed as the
+// run is (outcome, passes, calls, messages) with a palette before the grid,
+// whose cells are the colours' letters, x the background, . open.  With
+// --complete the exact solver goes on from the grid that run left, as for
+// black and white (its answer and guesses after the messages, then the
+// palette and its first solution; the same exit statuses).  The other
+// solving options refuse it for now (exit 2, the reason on standard error).
+//
 // --explain and --grade make no run: from the empty grid they take the next
 // step of the explanation (exact/explain.h) until the grid is solved or no
 // rule applies.  --explain prints every step on a line of its own and then
@@ -34,11 +46,13 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exact/colour_run.h"
 #include "exact/exact_solver.h"
 #include "exact/explain.h"
 #include "input/builtin_puzzle.h"
@@ -102,8 +116,8 @@ public:
     std::vector<std::string> lines;
 };
 
-// What --to-cwd and --to-non ask for.
-enum class Conversion { None, Cwd, Non };
+// What --to-cwd, --to-non and --to-xml ask for.
+enum class Conversion { None, Cwd, Non, Xml };
 
 struct Options {
     Conversion conversion = Conversion::None;
@@ -118,7 +132,7 @@ struct Options {
 constexpr const char* Usage =
     "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n"
     "       plometa-solve --explain | --grade [FILE]\n"
-    "       plometa-solve --to-cwd | --to-non [FILE]\n";
+    "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     Options options;
@@ -137,12 +151,15 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
             options.explain = true;
         } else if (!optionsEnded && arg == "--grade") {
             options.grade = true;
-        } else if (!optionsEnded && (arg == "--to-cwd" || arg == "--to-non")) {
+        } else if (!optionsEnded && (arg == "--to-cwd" || arg == "--to-non" || arg == "--to-xml")) {
             if (options.conversion != Conversion::None) {
-                std::fprintf(stderr, "plometa-solve: only one of --to-cwd and --to-non may be given\n");
+                std::fprintf(stderr,
+                             "plometa-solve: only one of --to-cwd, --to-non and --to-xml may be given\n");
                 return std::nullopt;
             }
-            options.conversion = arg == "--to-cwd" ? Conversion::Cwd : Conversion::Non;
+            options.conversion = arg == "--to-cwd"   ? Conversion::Cwd
+                                 : arg == "--to-non" ? Conversion::Non
+                                                     : Conversion::Xml;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -157,7 +174,7 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     }
     if (options.conversion != Conversion::None &&
         (options.initialRules || options.trace || options.complete || options.explain || options.grade)) {
-        std::fprintf(stderr, "plometa-solve: --to-cwd and --to-non take no other option\n");
+        std::fprintf(stderr, "plometa-solve: --to-cwd, --to-non and --to-xml take no other option\n");
         return std::nullopt;
     }
     if (options.initialRules && options.complete) {
@@ -211,6 +228,98 @@ std::string OutcomeText(const RunReport& report) {
     return "stopped";
 }
 
+// The letters of the colours in the palette and the grid, in the palette's
+// order: a to z without x, which is the background, then A to G.
+constexpr std::string_view ColourLetters = "abcdefghijklmnopqrstuvwyzABCDEFG";
+static_assert(ColourLetters.size() == exact::MaxColours);
+
+// The colour run's stop check: the interrupt signals.
+class ColourInterruptListener : public exact::ColourRunListener {
+public:
+    bool BeforeLine(const exact::ColourRunStats&, const exact::ColourGrid&) override {
+        return interrupted != 0;
+    }
+};
+
+// A colour grid as the palette and the grid: each cell its colour's letter,
+// x the background, . where several colours are still open.
+void PrintColourGrid(const PuzzleClues& clues, const exact::Puzzle& puzzle,
+                     const std::function<exact::ColourSet(int cell)>& cellAt) {
+    std::printf("palette\n");
+    for (std::size_t i = 0; i < clues.palette.size(); ++i) {
+        const PaletteColour& colour = clues.palette[i];
+        std::printf("%c #%06x %s\n", ColourLetters[i], static_cast<unsigned>(colour.rgb & 0xffffffu),
+                    colour.name.c_str());
+    }
+    std::printf("grid\n");
+    std::string text;
+    for (int r = 0; r < puzzle.rows; ++r) {
+        text.clear();
+        for (int c = 0; c < puzzle.cols; ++c) {
+            const exact::ColourSet set = cellAt(r * puzzle.cols + c);
+            const int colour = exact::ColourOf(set);
+            text += !exact::Decided(set) ? '.' : colour == 0 ? 'x' : ColourLetters[std::size_t(colour - 1)];
+        }
+        std::printf("%s\n", text.c_str());
+    }
+}
+
+// The colour run, printed as the black-and-white run is; the endings are
+// worded as that run words them, with the same message boxes.  With
+// --complete the exact solver goes on from the grid the run left, as for
+// black and white: its answer and guesses after the messages, then its first
+// solution (or the run's grid when it finds none).
+int RunColourPuzzle(const PuzzleClues& clues, bool complete) {
+    const exact::Puzzle puzzle = exact::PuzzleFromClues(clues);
+    exact::ColourGrid cells = exact::FullColourGrid(puzzle);
+    ColourInterruptListener listener;
+    const exact::ColourRunReport report = exact::RunColourLines(puzzle, cells, &listener);
+
+    std::string outcome = "stopped", message;
+    const int line = report.stats.line;
+    switch (report.ending) {
+        case exact::ColourRunEnding::Solved:
+            outcome = "solved";
+            break;
+        case exact::ColourRunEnding::NoMoves:
+            outcome = "no-moves";
+            message = "Информация | Отсутствие ходов...";
+            break;
+        case exact::ColourRunEnding::Contradiction: {
+            const bool row = puzzle.IsRow(line);
+            const std::string number = std::to_string(row ? line + 1 : line - puzzle.rows + 1);
+            outcome = (row ? "error row " : "error column ") + number;
+            message =
+                (row ? "Ошибка | Ошибка при решении в строке " : "Ошибка | Ошибка при решении в столбце ") +
+                number + ". Работа программы будет прервана.";
+            break;
+        }
+        case exact::ColourRunEnding::Stopped:
+            break;
+    }
+    std::printf("%s\npasses %d\ncalls %lld\nmessages\n", outcome.c_str(), report.stats.passes,
+                static_cast<long long>(report.stats.checks));
+    if (!message.empty()) std::printf("%s\n", message.c_str());
+    const auto runCell = [&](int cell) { return cells[std::size_t(cell)]; };
+    if (!complete) {
+        PrintColourGrid(clues, puzzle, runCell);
+        return report.ending == exact::ColourRunEnding::Solved ? 0 : 1;
+    }
+
+    InterruptListener exactListener;
+    const exact::ColourResult result = exact::CompleteColour(puzzle, cells, &exactListener);
+    const bool found = result.answer == exact::Answer::Unique || result.answer == exact::Answer::Multiple;
+    std::printf("complete %s\nguesses %lld\n", exact::AnswerText(result.answer),
+                static_cast<long long>(result.guesses));
+    if (found) {
+        PrintColourGrid(clues, puzzle,
+                        [&](int cell) { return exact::ColourBit(result.solution[std::size_t(cell)]); });
+    } else {
+        PrintColourGrid(clues, puzzle, runCell);
+    }
+    return found ? 0 : 1;
+}
+
 int PrintExplanation() {
     InterruptListener listener;
     const exact::Walk walk = exact::WalkFromEmpty(Model, &listener);
@@ -228,18 +337,37 @@ int PrintGrade() {
     return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
 }
 
-// --to-cwd, --to-non: the puzzle printed in the other format.
-int Convert(const Options& options, const MemoryWindowSystem& ws) {
-    if (options.file) {
-        if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp)) {
-            for (const auto& m : ws.messages) std::fprintf(stderr, "plometa-solve: %s\n", m.text.c_str());
-            return 2;
-        }
-    } else {
+// The puzzle a conversion prints: the file's own description, read without
+// the model for a colour puzzle (which never enters it), or what the model
+// holds after the file's reading as every other form reads it.  Nothing
+// when the file is refused: the messages are on standard error.
+std::optional<PuzzleClues> ConversionClues(const Options& options, const MemoryWindowSystem& ws) {
+    if (!options.file) {
         LoadBuiltInPuzzle();
+        return ModelClues();
     }
-    const PuzzleClues clues = ModelClues();
-    const std::string text = options.conversion == Conversion::Cwd ? WriteCwd(clues) : WriteNon(clues);
+    std::optional<PuzzleClues> colour;
+    if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp, &colour)) {
+        for (const auto& m : ws.messages) std::fprintf(stderr, "plometa-solve: %s\n", m.text.c_str());
+        return std::nullopt;
+    }
+    if (colour) return colour;
+    PuzzleClues clues = ModelClues();
+    clues.marks = LoadedPuzzleMarks;
+    return clues;
+}
+
+// --to-cwd, --to-non, --to-xml: the puzzle printed in the other format.
+int Convert(const Options& options, const MemoryWindowSystem& ws) {
+    const std::optional<PuzzleClues> clues = ConversionClues(options, ws);
+    if (!clues) return 2;
+    if (clues->IsColour() && options.conversion == Conversion::Cwd) {
+        std::fprintf(stderr, "plometa-solve: %s\n", CwdColourMessage);
+        return 2;
+    }
+    const std::string text = options.conversion == Conversion::Cwd   ? WriteCwd(*clues)
+                             : options.conversion == Conversion::Non ? WriteNon(*clues)
+                                                                     : WriteXml(*clues);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "plometa-solve: the puzzle could not be written\n");
         return 2;
@@ -272,8 +400,9 @@ int main(int argc, char** argv) {
         InstallWindowSystem(nullptr);
         return status;
     }
+    std::optional<PuzzleClues> colour;
     if (options->file) {
-        if (!ReadPuzzleFile(*options->file, ReaderWording::StartUp)) {
+        if (!ReadPuzzleFile(*options->file, ReaderWording::StartUp, &colour)) {
             std::printf("read-error\npasses 0\ncalls 0\n");
             PrintMessages(ws);
             return 2;
@@ -281,10 +410,23 @@ int main(int argc, char** argv) {
     } else {
         LoadBuiltInPuzzle();
     }
+    if (colour && (options->initialRules || options->trace || options->explain || options->grade)) {
+        std::fprintf(stderr,
+                     "plometa-solve: a colour puzzle has the plain run and --complete only: --initial-rules, "
+                     "--trace, --explain and --grade do not take it yet\n");
+        InstallWindowSystem(nullptr);
+        return 2;
+    }
     // Until here the signals keep their default action, which ends the
     // command at once, also inside a read that waits.
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+
+    if (colour) {
+        const int status = RunColourPuzzle(*colour, options->complete);
+        InstallWindowSystem(nullptr);
+        return status;
+    }
 
     if (options->explain || options->grade) {
         const int status = options->explain ? PrintExplanation() : PrintGrade();

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstddef>
 
+#include "exact/line_words.h"
+
 namespace plometa::exact {
 
 // Inlined: it runs for every candidate end of every block.
@@ -131,91 +133,19 @@ bool LineSolver::Starts(const std::uint8_t* clues, int clueCount, const std::uin
 // the rest after it.
 namespace {
 
-__extension__ typedef unsigned __int128 Word128;
+using namespace words;
 
-template <class W>
-constexpr int WidthOf = static_cast<int>(sizeof(W) * 8);
-
-// Bits 0..count-1.
-template <class W>
-W Low(int count) {
-    return count >= WidthOf<W> ? ~W{0} : (W{1} << count) - 1;
-}
-
-std::uint64_t Reverse(std::uint64_t x) {
-    x = ((x >> 1) & 0x5555555555555555u) | ((x & 0x5555555555555555u) << 1);
-    x = ((x >> 2) & 0x3333333333333333u) | ((x & 0x3333333333333333u) << 2);
-    x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((x & 0x0F0F0F0F0F0F0F0Fu) << 4);
-    return __builtin_bswap64(x);
-}
-Word128 Reverse(Word128 x) {
-    return (Word128(Reverse(static_cast<std::uint64_t>(x))) << 64) |
-           Reverse(static_cast<std::uint64_t>(x >> 64));
-}
-
-int LowestBit(std::uint64_t x) { return __builtin_ctzll(x); }
-int LowestBit(Word128 x) {
-    const auto low = static_cast<std::uint64_t>(x);
-    return low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(x >> 64));
-}
-
-// Cells i whose run of `len` cells ending at i (i - len + 1 .. i) lies in
-// `free`: pieces of 1, 2, 4, … cells put end to end.
-template <class W>
-W RunEnds(W free, int len) {
-    W result = ~W{0};
-    W run = free;  // runs of b cells ending at each bit
-    int shift = 0;
-    for (int b = 1;; b <<= 1) {
-        if (len & b) {
-            result &= run << shift;
-            shift += b;
-        }
-        if ((b << 1) > len) return result;
-        run &= run << b;
-    }
-}
-
-// Bits i with a bit of x among i + 1 .. i + len: the cells a block of `len`
-// covers, from the prefixes it ends.
-template <class W>
-W CoveredBy(W x, int len) {
-    W result = 0;
-    W any = x;  // x over b bits from each bit up
-    int shift = 1;
-    for (int b = 1;; b <<= 1) {
-        if (len & b) {
-            result |= any >> shift;
-            shift += b;
-        }
-        if ((b << 1) > len) return result;
-        any |= any >> b;
-    }
-}
-
-// The forward half: heads[k] (k = 0..n) is the set of prefixes that hold
-// blocks 1..k with their other cells empty; ends[k] those that end exactly
-// with block k.  False when no prefix holds them all.
+// The forward half on a black-and-white line: block k covers no crossed
+// cell, and after the first an empty cell comes before it.
 template <class W>
 bool Heads(const std::uint8_t* clues, int n, int L, W filled, W crossed, W* heads, W* ends) {
-    const W prefixes = Low<W>(L + 1);
-    const W notFilled = ~filled & Low<W>(L);
     const W notCrossed = ~crossed & Low<W>(L);
-    const W extend = notFilled << 1;  // prefix p + 1 from prefix p: cell p not filled
-    heads[0] = Low<W>((filled != 0 ? LowestBit(filled) : L) + 1);
-    for (int k = 1; k <= n; ++k) {
-        const int len = clues[k - 1];
-        // Where block k can start: the line's start for the first block, else
-        // after a prefix holding the blocks before it and an empty cell.
-        W starts = (heads[k - 1] & notFilled) << 1;
-        if (k == 1) starts |= 1;
-        const W end = (starts << len) & (RunEnds(notCrossed, len) << 1) & prefixes;
-        const W allowed = end | extend;
-        ends[k] = end;
-        heads[k] = (((allowed + end) ^ allowed) | end) & allowed;
-        if (heads[k] == 0) return false;
-    }
-    return ((heads[n] >> L) & 1) != 0;
+    return ForwardHalf(
+        n, L, ~filled & Low<W>(L),
+        [&](int k) {
+            return WordBlock<W>{clues[k - 1], notCrossed, k > 1};
+        },
+        heads, ends);
 }
 
 template <class W>

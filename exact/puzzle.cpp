@@ -62,4 +62,23 @@ bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given) {
     return possible;
 }
 
+Puzzle PuzzleFromClues(const PuzzleClues& clues) {
+    Puzzle puzzle;
+    puzzle.rows = clues.rows;
+    puzzle.cols = clues.cols;
+    puzzle.colourCount = static_cast<int>(clues.palette.size());
+    const auto narrow = [](const std::vector<int>& list) {
+        std::vector<std::uint8_t> out;
+        for (const int value : list) out.push_back(static_cast<std::uint8_t>(value));
+        return out;
+    };
+    for (const auto& list : clues.rowClues) puzzle.clues.push_back(narrow(list));
+    for (const auto& list : clues.colClues) puzzle.clues.push_back(narrow(list));
+    if (clues.IsColour()) {
+        for (const auto& list : clues.rowColours) puzzle.colours.push_back(narrow(list));
+        for (const auto& list : clues.colColours) puzzle.colours.push_back(narrow(list));
+    }
+    return puzzle;
+}
+
 }  // namespace plometa::exact

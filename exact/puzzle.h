@@ -1,6 +1,6 @@
 // The puzzle as every stage of the exact solver sees it: its size and each
-// line's clues, and a grid of cells row by row.  Lines are numbered from 0:
-// rows first, then columns.
+// line's clues (with their colours in a colour puzzle), and a grid of cells
+// row by row.  Lines are numbered from 0: rows first, then columns.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 
 #include "exact/line_solver.h"
 #include "model/model.h"
+#include "model/puzzle_clues.h"
 
 namespace plometa::exact {
 
@@ -16,6 +17,10 @@ struct Puzzle {
     int rows = 0;
     int cols = 0;
     std::vector<std::vector<std::uint8_t>> clues;  // per line, block lengths (each at least 1)
+    // Colour puzzles: per line, per clue, the block's colour (1..colourCount,
+    // the palette's order); empty for black and white.
+    std::vector<std::vector<std::uint8_t>> colours;
+    int colourCount = 0;  // 0: black and white
 
     int LineCount() const { return rows + cols; }
     bool IsRow(int line) const { return line < rows; }
@@ -37,5 +42,9 @@ bool LineSatisfiesClues(const Puzzle& puzzle, const Grid& grid, int line);
 // lines read without their zeros ("1 0 1" as "1 1").  False when it has no
 // grid of 1 to 100 rows and columns, or a clue list no line can hold.
 bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given);
+
+// The puzzle of checked clue lists (a reader's, after its checks: every clue
+// 1..100 and fitting its line), black and white or colour.
+Puzzle PuzzleFromClues(const PuzzleClues& clues);
 
 }  // namespace plometa::exact

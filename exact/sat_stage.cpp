@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "exact/colour_run.h"
 #include "exact/decimation.h"
 #include "exact/encoding.h"
 #include "exact/line_solver.h"
@@ -203,6 +204,89 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
         return finish(Answer::Multiple);
     }
     return finish(Answer::Stopped);
+}
+
+namespace {
+
+// The colours of the SAT solver's solution of a colour puzzle.
+std::vector<std::uint8_t> SolvedColours(CaDiCaL::Solver& sat, const Puzzle& puzzle,
+                                        const Encoding& encoding) {
+    std::vector<std::uint8_t> colours(std::size_t(puzzle.CellCount()), 0);
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        for (int c = 1; c <= puzzle.colourCount; ++c) {
+            const int literal = encoding.ColourLiteral(i, c);
+            if (literal == Encoding::False) continue;
+            if (literal == Encoding::True || sat.val(literal) > 0) colours[std::size_t(i)] = std::uint8_t(c);
+        }
+    }
+    return colours;
+}
+
+}  // namespace
+
+ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<ColourSet>& top,
+                                   Listener* listener, const CellView& view, Progress progress) {
+    ColourSatOutcome out;
+    SatWatch watch(listener, view, progress, std::make_shared<SatShared>());
+    CaDiCaL::Solver& sat = watch.Sat();
+    auto finish = [&](Answer answer) {
+        out.answer = answer;
+        out.conflicts = watch.Conflicts();
+        if (answer != Answer::Unique && answer != Answer::Multiple) out.solution.clear();
+        if (answer != Answer::Multiple) out.second.clear();
+        return out;
+    };
+    Encoding encoding;
+    {
+        auto lineSolver = std::make_unique<ColourLineSolver>();
+        if (!encoding.BuildColour(puzzle, top, *lineSolver, [&] { return watch.Poll(); }))
+            return finish(watch.Stopped() ? Answer::Stopped : Answer::None);
+    }
+    if (encoding.Clauses().size() > LargeEncoding) sat.set("arena", 0);
+    // Most cells of a picture are one colour or the background: a colour
+    // is tried false first.
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        if (Decided(top[std::size_t(i)])) continue;
+        for (int c = 1; c <= puzzle.colourCount; ++c) {
+            const int literal = encoding.ColourLiteral(i, c);
+            if (literal != Encoding::False) sat.phase(-literal);
+        }
+    }
+    auto solve = [](SatShared& s) { s.status = s.sat.solve(); };
+    if (!watch.Add(std::move(encoding.TakeClauses()))) return finish(Answer::Stopped);
+    if (!watch.Run(solve)) return finish(Answer::Stopped);
+    if (watch.Status() == 20) return finish(Answer::None);
+    if (watch.Status() != 10) return finish(Answer::Stopped);
+    out.solution = SolvedColours(sat, puzzle, encoding);
+
+    // The second solution differs from the first on some cell top left open:
+    // that cell lacks the first's colour, or has one where it had none.
+    bool open = false;
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        const ColourSet set = top[std::size_t(i)];
+        if (Decided(set)) continue;
+        open = true;
+        const int first = out.solution[std::size_t(i)];
+        if (first != 0) {
+            sat.add(-encoding.ColourLiteral(i, first));
+            continue;
+        }
+        for (int c = 1; c <= puzzle.colourCount; ++c) {
+            if ((set & ColourBit(c)) != 0) sat.add(encoding.ColourLiteral(i, c));
+        }
+    }
+    if (!open) return finish(Answer::Unique);
+    sat.add(0);
+    for (int i = 0; i < puzzle.CellCount(); ++i) {
+        const int first = out.solution[std::size_t(i)];
+        // Near the first one first.
+        if (first != 0 && !Decided(top[std::size_t(i)])) sat.phase(encoding.ColourLiteral(i, first));
+    }
+    if (!watch.Run(solve)) return finish(Answer::Stopped);
+    if (watch.Status() == 20) return finish(Answer::Unique);
+    if (watch.Status() != 10) return finish(Answer::Stopped);
+    out.second = SolvedColours(sat, puzzle, encoding);
+    return finish(Answer::Multiple);
 }
 
 }  // namespace plometa::exact

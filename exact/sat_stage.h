@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "exact/colour_line_solver.h"
 #include "exact/exact_solver.h"
 #include "exact/puzzle.h"
 
@@ -48,5 +49,19 @@ struct SatOutcome {
 // as the SAT solver goes on; `view` the cells it reads.
 SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* listener,
                        const CellView& view, Progress progress);
+
+// A colour puzzle from its cells' sets of colours as line logic left them
+// (top): the encoding's clauses (Encoding::BuildColour), a first solution,
+// then a second one with the first forbidden on the cells top left open.
+// Solutions as colours per cell, row by row (0 the background).
+struct ColourSatOutcome {
+    Answer answer = Answer::Stopped;
+    std::vector<std::uint8_t> solution;  // with Unique and Multiple
+    std::vector<std::uint8_t> second;    // with Multiple
+    std::int64_t conflicts = 0;
+};
+
+ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<ColourSet>& top,
+                                   Listener* listener, const CellView& view, Progress progress);
 
 }  // namespace plometa::exact

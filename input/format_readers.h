@@ -3,6 +3,8 @@
 // passes (sizes, totals, fit) are StageClues', not theirs.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,5 +60,33 @@ enum class ClueToken { Number, Colour, Bad };
 ClueToken ReadClueToken(std::string_view piece, int& value);
 
 extern const char* const ColourMessage;
+
+// Colours.
+
+// The characters given to colours that have none, in this order.
+inline constexpr std::string_view kColourLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// "#ff0000", "ff0000" or "f00" (hex digits in any letter case) as 0xRRGGBB;
+// false for anything else.
+bool ReadRgb(std::string_view text, std::uint32_t& rgb);
+
+// "<where>: у цвета «NAME» неверный код RGB «TEXT» ...".
+std::string BadRgbMessage(const std::string& where, const std::string& name, std::string_view text);
+
+// "<where>цвет «NAME» не задан." (where ends with ": " or is empty).
+std::string UnknownColourMessage(const std::string& where, std::string_view name);
+
+// Appends a colour to a palette being read, or says what is wrong: one colour
+// too many, or a name given twice.  where starts the message ("Ошибка в
+// файле, строка 4").
+std::optional<std::string> AddPaletteColour(std::vector<PaletteColour>& palette, PaletteColour colour,
+                                            const std::string& where);
+
+// Ends the reading of a palette: a palette of one colour is black and white
+// (it and the clues' colours are dropped, as for a file with none); a
+// background named as a colour is renamed "background1"; a colour
+// the file gave no character gets the first letter no other colour and not
+// the background uses; a character that stands for two colours is refused.
+std::optional<std::string> FinishPalette(PuzzleClues& clues);
 
 }  // namespace plometa

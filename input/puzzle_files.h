@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "input/cwd_reader.h"
+#include "model/puzzle_clues.h"
 
 namespace plometa {
 
@@ -28,34 +29,6 @@ enum class PuzzleFormat {
 // The reader a file goes to, by its extension in any letter case: ".non",
 // ".xml" and ".pbn", ".nin"; every other name (".cwd" among them) is CWD.
 PuzzleFormat FormatForPath(std::string_view path);
-
-// Title and attribution a file may carry; empty where it has none.
-struct PuzzleInfo {
-    std::string title;
-    std::string author;  // .non "by", XML <author>
-    std::string copyright;
-    std::string license;
-    std::string catalogue;
-
-    bool operator==(const PuzzleInfo&) const = default;
-};
-
-// A puzzle as clue lists, before any check.  A line's list holds its clues in
-// reading order without zeros; an empty line has an empty list.  rows and
-// cols are the sizes as given (the lists may be fewer or more than that; the
-// checks say so).
-struct PuzzleClues {
-    int rows = 0;
-    int cols = 0;
-    std::vector<std::vector<int>> rowClues;
-    std::vector<std::vector<int>> colClues;
-    PuzzleInfo info;
-    // The marks a file saved with its puzzle (webpbn XML <solution type="saved">):
-    // empty, or one string a row of `cols` characters: '#' filled, 'x' crossed, '.' unknown.
-    std::vector<std::string> marks = {};
-
-    bool operator==(const PuzzleClues&) const = default;
-};
 
 // The title and attribution of the puzzle installed last: set by every
 // successful read or install through this file's functions (empty for a CWD
@@ -71,7 +44,8 @@ extern std::vector<std::string> LoadedPuzzleMarks;
 // every line's clues fitting its length) and, when every check passes, fills
 // the staging copy (Staging) as the CWD reader would for the same puzzle
 // written as a CWD file (a 0 in a list is left out, a negative number
-// refused).  On failure: the Russian message naming what is wrong and where
+// refused).  A colour puzzle is refused with ColourMessage: the model is
+// black and white.  On failure: the Russian message naming what is wrong and where
 // (the CWD reader's texts for sizes and totals), and the staging copy may hold
 // anything; the model is never touched.
 std::optional<std::string> StageClues(const PuzzleClues& clues);
@@ -86,10 +60,18 @@ std::optional<std::string> InstallClues(const PuzzleClues& clues);
 // and installed through StageClues.  On success the puzzle is installed and
 // the result is true; on failure the message box has been shown (title
 // "Ошибка", error icon), the model is untouched and the result is false.
-bool ReadPuzzleFile(const std::string& path, ReaderWording wording);
+// Given colour, a colour puzzle is not refused but read into it, whole and
+// checked, the model untouched (the command line solves it without the
+// model); colour is left empty for any other puzzle.
+bool ReadPuzzleFile(const std::string& path, ReaderWording wording,
+                    std::optional<PuzzleClues>* colour = nullptr);
 
 // Parses a file of a format other than CWD into clue lists, without
-// installing anything.  On failure: the message (a file that cannot be read,
+// installing anything.  A colour puzzle comes whole, already checked as
+// StageClues checks black and white, per colour (sizes, every line fitting
+// with a cell between neighbours of the same colour, the same total of each
+// colour over the rows as over the columns); a black-and-white one is checked
+// when it is staged.  On failure: the message (a file that cannot be read,
 // one over 4 MB, or what its reader found wrong).  ReadPuzzleFile uses it.
 struct ParsedPuzzle {
     std::optional<PuzzleClues> clues;
@@ -110,15 +92,21 @@ PuzzleClues ModelClues();
 
 // The puzzle as the text of a file: CWD with CR LF line ends, exactly the
 // layout the CWD reader reads (single spaces, "0" for an empty line, an empty
-// separator line); .non with LF line ends and the title and attribution keys
-// that info has.  Neither keeps marks.
+// separator line), black and white only (a caller refuses a colour puzzle
+// with CwdColourMessage); .non with LF line ends and the title and
+// attribution keys that info has, a colour puzzle in nonogram-db's way
+// ("color a #ff0000" lines, clues "3a,1b"; a name or character that a clue
+// cannot carry on a "colorname a \"red\" #" line).  Neither keeps marks.
 std::string WriteCwd(const PuzzleClues& clues);
 std::string WriteNon(const PuzzleClues& clues);
-// The XML export format (one puzzle in a puzzleset, black on white) with LF
-// line ends: the title and attribution (the catalogue as <source>; the
-// format has no licence), the clues, and the marks, when there are any, as
-// the format's saved solution (<solution type="saved">, "X" filled, "."
-// crossed, "?" unknown).
+extern const char* const CwdColourMessage;
+// The XML export format (one puzzle in a puzzleset) with LF line ends: the
+// title and attribution (the catalogue as <source>; the format has no
+// licence), the colours (black on white, or the background and the palette
+// with the first as defaultcolor, each count naming its colour), the clues,
+// and, for black and white, the marks when there are any, as the format's
+// saved solution (<solution type="saved">, "X" filled, "." crossed, "?"
+// unknown).
 std::string WriteXml(const PuzzleClues& clues);
 
 // Writes the text to path (through a temporary file in the same folder,

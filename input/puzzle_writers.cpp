@@ -2,16 +2,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/format_readers.h"
 #include "input/puzzle_files.h"
 
 namespace plometa {
+
+const char* const CwdColourMessage =
+    "Цветной кроссворд нельзя сохранить в формате CWD: он только для чёрно-белых. Сохраните его как .non "
+    "или XML.";
 
 namespace {
 
@@ -79,15 +85,92 @@ std::string XmlText(std::string_view value) {
     return out;
 }
 
-std::string XmlClues(const char* type, const std::vector<std::vector<int>>& lists) {
+// Text for an XML attribute value in double quotes (which the reader takes
+// as it is, without HTML escapes).
+std::string XmlAttribute(std::string_view value) {
+    std::string out;
+    for (const char c : value) {
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '"') {
+            out += "&quot;";
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The lists of one kind of line; in a colour puzzle each count names its colour.
+std::string XmlClues(const char* type, const std::vector<std::vector<int>>& lists,
+                     const std::vector<std::vector<int>>& colours,
+                     const std::vector<PaletteColour>& palette) {
     std::string text = std::string("<clues type=\"") + type + "\">\n";
-    for (const auto& list : lists) {
+    for (std::size_t i = 0; i < lists.size(); ++i) {
         text += "<line>";
-        for (const int clue : list)
-            if (clue != 0) text += "<count>" + std::to_string(clue) + "</count>";
+        for (std::size_t k = 0; k < lists[i].size(); ++k) {
+            if (lists[i][k] == 0) continue;
+            text += palette.empty() ? std::string("<count>")
+                                    : "<count color=\"" +
+                                          XmlAttribute(palette[std::size_t(colours[i][k] - 1)].name) + "\">";
+            text += std::to_string(lists[i][k]) + "</count>";
+        }
         text += "</line>\n";
     }
     return text + "</clues>\n";
+}
+
+// "ff8800".
+std::string HexRgb(std::uint32_t rgb) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(6, '0');
+    for (int i = 5; i >= 0; --i, rgb >>= 4) out[std::size_t(i)] = kDigits[rgb & 15];
+    return out;
+}
+
+std::string XmlColour(const PaletteColour& colour) {
+    return "<color name=\"" + XmlAttribute(colour.name) + "\" char=\"" +
+           XmlAttribute(std::string_view(&colour.character, 1)) + "\">" + HexRgb(colour.rgb) + "</color>\n";
+}
+
+// How a .non clue calls each colour: by its character where that is a
+// letter ("3a"), as nonogram-db's files do, otherwise by the first letter
+// that no colour's character is.
+std::vector<char> NonDesignations(const std::vector<PaletteColour>& palette) {
+    const auto usable = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto taken = [&](char c) {
+        for (const PaletteColour& colour : palette)
+            if (colour.character == c) return true;
+        return false;
+    };
+    std::vector<char> designations;
+    for (const PaletteColour& colour : palette) {
+        char d = colour.character;
+        if (!usable(d)) {
+            for (const char letter : kColourLetters)
+                if (!taken(letter) &&
+                    std::find(designations.begin(), designations.end(), letter) == designations.end()) {
+                    d = letter;
+                    break;
+                }
+        }
+        designations.push_back(d);
+    }
+    return designations;
+}
+
+// A colour line of .non: "3a,1b", "0" when empty.
+std::string NonColourLine(const std::vector<int>& list, const std::vector<int>& colours,
+                          const std::vector<char>& designations) {
+    std::string line;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (list[k] == 0) continue;
+        if (!line.empty()) line += ',';
+        line += std::to_string(list[k]) + designations[std::size_t(colours[k] - 1)];
+    }
+    return line.empty() ? "0" : line;
 }
 
 std::string SaveFailure(const std::string& path, int error) {
@@ -136,18 +219,39 @@ std::string WriteNon(const PuzzleClues& clues) {
     if (!info.author.empty()) text += "by " + Quoted(info.author) + "\n";
     if (!info.copyright.empty()) text += "copyright " + Quoted(info.copyright) + "\n";
     if (!info.license.empty()) text += "license " + LicenceValue(info.license) + "\n";
+    // The colours as nonogram-db writes them; a name or character the clues
+    // cannot carry goes on a line of its own, which other readers ignore.
+    const std::vector<char> designations = NonDesignations(clues.palette);
+    for (std::size_t c = 0; c < clues.palette.size(); ++c) {
+        const PaletteColour& colour = clues.palette[c];
+        const char d = designations[c];
+        text += "color " + std::string(1, d) + " #" + HexRgb(colour.rgb) + "\n";
+        if (colour.name != std::string(1, d) || colour.character != d)
+            text += "colorname " + std::string(1, d) + " " + Quoted(colour.name) + " " +
+                    std::string(1, colour.character) + "\n";
+    }
     text += "width " + std::to_string(clues.cols) + "\nheight " + std::to_string(clues.rows) + "\n\nrows\n";
-    for (const auto& list : clues.rowClues) text += ClueLine(list, ',') + "\n";
+    const auto line = [&](const std::vector<std::vector<int>>& lists,
+                          const std::vector<std::vector<int>>& colours, std::size_t i) {
+        return (clues.IsColour() ? NonColourLine(lists[i], colours[i], designations)
+                                 : ClueLine(lists[i], ',')) +
+               "\n";
+    };
+    for (std::size_t i = 0; i < clues.rowClues.size(); ++i) text += line(clues.rowClues, clues.rowColours, i);
     text += "\ncolumns\n";
-    for (const auto& list : clues.colClues) text += ClueLine(list, ',') + "\n";
+    for (std::size_t i = 0; i < clues.colClues.size(); ++i) text += line(clues.colClues, clues.colColours, i);
     return text;
 }
 
 std::string WriteXml(const PuzzleClues& clues) {
     const PuzzleInfo& info = clues.info;
+    const bool colour = clues.IsColour();
+    const PaletteColour& background = clues.background;
     std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<puzzleset>\n"
-        "<puzzle type=\"grid\" defaultcolor=\"black\">\n";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<puzzleset>\n<puzzle type=\"grid\" defaultcolor=\"";
+    text += colour ? XmlAttribute(clues.palette[0].name) : std::string("black");
+    if (colour && background.name != "white") text += "\" backgroundcolor=\"" + XmlAttribute(background.name);
+    text += "\">\n";
     const auto element = [&text](const char* name, const std::string& value) {
         if (!value.empty()) text += std::string("<") + name + ">" + XmlText(value) + "</" + name + ">\n";
     };
@@ -155,12 +259,17 @@ std::string WriteXml(const PuzzleClues& clues) {
     element("title", info.title);
     element("author", info.author);
     element("copyright", info.copyright);
-    text +=
-        "<color name=\"white\" char=\".\">fff</color>\n"
-        "<color name=\"black\" char=\"X\">000</color>\n";
-    text += XmlClues("columns", clues.colClues);
-    text += XmlClues("rows", clues.rowClues);
-    if (!clues.marks.empty()) {
+    if (colour) {
+        text += XmlColour(background);
+        for (const PaletteColour& c : clues.palette) text += XmlColour(c);
+    } else {
+        text +=
+            "<color name=\"white\" char=\".\">fff</color>\n"
+            "<color name=\"black\" char=\"X\">000</color>\n";
+    }
+    text += XmlClues("columns", clues.colClues, clues.colColours, clues.palette);
+    text += XmlClues("rows", clues.rowClues, clues.rowColours, clues.palette);
+    if (!colour && !clues.marks.empty()) {
         text += "<solution type=\"saved\">\n<image>\n";
         for (const std::string& row : clues.marks) {
             text += '|';

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +143,82 @@ ClueToken ReadClueToken(std::string_view piece, int& value) {
     const char c = piece[i];
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     return letter && i + 1 == piece.size() ? ClueToken::Colour : ClueToken::Bad;
+}
+
+bool ReadRgb(std::string_view text, std::uint32_t& rgb) {
+    if (!text.empty() && text[0] == '#') text.remove_prefix(1);
+    if (text.size() != 3 && text.size() != 6) return false;
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return false;
+        // "f80" is "ff8800": each digit stands for itself twice.
+        value = text.size() == 3 ? value << 8 | static_cast<std::uint32_t>(digit * 17)
+                                 : value << 4 | static_cast<std::uint32_t>(digit);
+    }
+    rgb = value;
+    return true;
+}
+
+std::string BadRgbMessage(const std::string& where, const std::string& name, std::string_view text) {
+    return where + ": у цвета «" + name + "» неверный код RGB «" + std::string(text) +
+           "»: нужно 3 или 6 шестнадцатеричных цифр, например #ff0000.";
+}
+
+std::string UnknownColourMessage(const std::string& where, std::string_view name) {
+    return where + "цвет «" + std::string(name) + "» не задан.";
+}
+
+std::optional<std::string> AddPaletteColour(std::vector<PaletteColour>& palette, PaletteColour colour,
+                                            const std::string& where) {
+    for (const PaletteColour& other : palette)
+        if (other.name == colour.name) return where + ": цвет «" + colour.name + "» задан второй раз.";
+    if (static_cast<int>(palette.size()) == MaxPaletteColours)
+        return where + ": цветов больше " + std::to_string(MaxPaletteColours) + ", а можно не более " +
+               std::to_string(MaxPaletteColours) + " (не считая фона).";
+    palette.push_back(std::move(colour));
+    return std::nullopt;
+}
+
+std::optional<std::string> FinishPalette(PuzzleClues& clues) {
+    if (clues.palette.size() == 1) {
+        clues.palette.clear();
+        clues.rowColours.clear();
+        clues.colColours.clear();
+    }
+    if (clues.palette.empty()) return std::nullopt;
+    // A colour may have the background's name (a white among the colours,
+    // say): the background then takes one no colour has, so that every name
+    // says one colour.
+    const auto named = [&](const std::string& name) {
+        return std::any_of(clues.palette.begin(), clues.palette.end(),
+                           [&](const PaletteColour& c) { return c.name == name; });
+    };
+    for (int n = 1; named(clues.background.name); ++n)
+        clues.background.name = "background" + std::to_string(n);
+    const auto taken = [&](char c) {
+        if (c == clues.background.character) return true;
+        for (const PaletteColour& colour : clues.palette)
+            if (colour.character == c) return true;
+        return false;
+    };
+    for (PaletteColour& colour : clues.palette)
+        for (std::size_t i = 0; colour.character == 0 && i < kColourLetters.size(); ++i)
+            if (!taken(kColourLetters[i])) colour.character = kColourLetters[i];
+    for (std::size_t i = 0; i < clues.palette.size(); ++i) {
+        const PaletteColour& colour = clues.palette[i];
+        const auto twice = [&](const std::string& other) {
+            return "Ошибка в файле: знак «" + std::string(1, colour.character) + "» обозначает два цвета: «" +
+                   other + "» и «" + colour.name + "».";
+        };
+        if (colour.character == clues.background.character) return twice(clues.background.name);
+        for (std::size_t k = 0; k < i; ++k)
+            if (clues.palette[k].character == colour.character) return twice(clues.palette[k].name);
+    }
+    return std::nullopt;
 }
 
 }  // namespace plometa

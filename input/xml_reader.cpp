@@ -2,7 +2,11 @@
 // <puzzleset>, its <clues type="rows"> and <clues type="columns">, a <line>
 // per row or column holding a <count> per clue, its title and attribution,
 // and the marks of a <solution type="saved"> (a puzzle saved half solved).
-// Black and white only.
+// Colours: a <color name="red" char="r">F00</color> each (3 or 6 hex digits),
+// the one named by backgroundcolor (default "white") the background, the one
+// named by defaultcolor (default "black") that of a count without a color;
+// a file with one colour besides the background is black and white, and only
+// such a file's saved marks are read.
 //
 // The file is parsed by pugixml, which reads only the buffer it is given: it
 // loads no DTD and no external entity and expands only the five predefined
@@ -90,27 +94,66 @@ std::string ElementText(const pugi::xml_node& node) {
 struct XmlReader {
     std::string_view text;
     std::string defaultColour;
+    std::vector<PaletteColour> palette;
 
     std::string Where(const pugi::xml_node& node) const {
         const int line = LineAt(text, node.offset_debug());
         return line > 0 ? AtFileLine(line) : std::string("Ошибка в файле");
     }
 
-    Failure Lines(const pugi::xml_node& clues, bool row, std::vector<std::vector<int>>& lists) const {
+    // 1 + the palette index of the colour named name, or 0.
+    int ColourNamed(std::string_view name) const {
+        for (std::size_t c = 0; c < palette.size(); ++c)
+            if (palette[c].name == name) return static_cast<int>(c) + 1;
+        return 0;
+    }
+
+    Failure Lines(const pugi::xml_node& clues, bool row, std::vector<std::vector<int>>& lists,
+                  std::vector<std::vector<int>>& colours) const {
         for (const pugi::xml_node line : clues.children("line")) {
             const int index = static_cast<int>(lists.size()) + 1;
             std::vector<int>& list = lists.emplace_back();
+            std::vector<int>& listColours = colours.emplace_back();
             if (index > 1000) continue;  // far beyond any size; StageClues says so
             for (const pugi::xml_node count : line.children("count")) {
-                const pugi::xml_attribute colour = count.attribute("color");
-                if (colour && defaultColour != colour.value()) return std::string(ColourMessage);
+                const std::string where = Where(count) + " (цифры к " + ToPuzzleLine(row, index) + "): ";
+                const std::string_view name = count.attribute("color").as_string(defaultColour.c_str());
+                const int colour = ColourNamed(name);
+                if (colour == 0) return UnknownColourMessage(where, name);
                 int value = 0;
                 if (ReadClueToken(TrimBlanks(count.text().get()), value) != ClueToken::Number)
-                    return Where(count) + " (цифры к " + ToPuzzleLine(row, index) +
-                           "): в <count> должно стоять число.";
-                if (value != 0) list.push_back(value);
+                    return where + "в <count> должно стоять число.";
+                if (value == 0) continue;
+                list.push_back(value);
+                listColours.push_back(colour);
             }
         }
+        return std::nullopt;
+    }
+
+    // The <color> elements: the background, and the palette in their order.
+    // A file that defines no colour of its counts is black on white.
+    Failure Colours(const pugi::xml_node& puzzle, PuzzleClues& clues) {
+        const std::string background = puzzle.attribute("backgroundcolor").as_string("white");
+        clues.background = PaletteColour{background, '.', 0xffffff};
+        for (const pugi::xml_node element : puzzle.children("color")) {
+            const std::string where = Where(element);
+            PaletteColour colour{element.attribute("name").as_string(), 0, 0};
+            const std::string rgb = ElementText(element);
+            if (!ReadRgb(rgb, colour.rgb)) return BadRgbMessage(where, colour.name, rgb);
+            const std::string_view character = element.attribute("char").as_string();
+            if (character.size() > 1)
+                return where + ": цвет «" + colour.name + "» должен обозначаться одним знаком, а не «" +
+                       std::string(character) + "».";
+            if (character.size() == 1) colour.character = character[0];
+            if (colour.name == background) {
+                if (colour.character == 0) colour.character = '.';
+                clues.background = colour;
+            } else if (Failure e = AddPaletteColour(palette, colour, where)) {
+                return e;
+            }
+        }
+        if (palette.empty()) palette.push_back(PaletteColour{defaultColour, 'X', 0});
         return std::nullopt;
     }
 
@@ -125,11 +168,7 @@ struct XmlReader {
                    std::string(type) + "».";
 
         defaultColour = puzzle.attribute("defaultcolor").as_string("black");
-        const std::string background = puzzle.attribute("backgroundcolor").as_string("white");
-        for (const pugi::xml_node colour : puzzle.children("color")) {
-            const std::string name = colour.attribute("name").as_string();
-            if (name != defaultColour && name != background) return std::string(ColourMessage);
-        }
+        if (Failure e = Colours(puzzle, clues)) return e;
 
         pugi::xml_node rows;
         pugi::xml_node cols;
@@ -140,8 +179,10 @@ struct XmlReader {
         }
         if (!rows) return "Ошибка в файле: нет цифр к строкам (<clues type=\"rows\">).";
         if (!cols) return "Ошибка в файле: нет цифр к столбцам (<clues type=\"columns\">).";
-        if (Failure e = Lines(rows, true, clues.rowClues)) return e;
-        if (Failure e = Lines(cols, false, clues.colClues)) return e;
+        if (Failure e = Lines(rows, true, clues.rowClues, clues.rowColours)) return e;
+        if (Failure e = Lines(cols, false, clues.colClues, clues.colColours)) return e;
+        clues.palette = std::move(palette);
+        if (Failure e = FinishPalette(clues)) return e;
         clues.rows = static_cast<int>(clues.rowClues.size());
         clues.cols = static_cast<int>(clues.colClues.size());
 
@@ -155,7 +196,7 @@ struct XmlReader {
         info.catalogue = source.empty() || id.empty() ? source + id : source + " " + id;
 
         for (const pugi::xml_node solution : puzzle.children("solution"))
-            if (std::string_view(solution.attribute("type").as_string()) == "saved") {
+            if (!clues.IsColour() && std::string_view(solution.attribute("type").as_string()) == "saved") {
                 clues.marks =
                     SavedMarks(puzzle, solution.child("image").text().get(), clues.rows, clues.cols);
                 break;
@@ -237,7 +278,7 @@ ParsedPuzzle ParseXml(std::string_view text) {
                     "Ошибка в файле: файл XML объявляет свои сущности (<!ENTITY>). Такие файлы не "
                     "открываются: через сущности файл может прочитать другие файлы или занять всю память."};
     PuzzleClues clues;
-    XmlReader reader{text, {}};
+    XmlReader reader{text, {}, {}};
     if (Failure e = reader.Read(doc, clues)) return {std::nullopt, *e};
     return {std::move(clues), {}};
 }

@@ -82,25 +82,6 @@ has_open() {  # has_open PID FILE: the process holds FILE open
     done
     return 1
 }
-# interrupt_when TRACER TEST ARGS...: once TEST PID ARGS... holds for the
-# command that strace TRACER runs (within 20 s), SIGINT to it; sent tells
-# whether it was sent, status is the tracer's exit status.
-interrupt_when() {
-    local tracer=$1 solver
-    shift
-    sent=false
-    for _ in $(seq 400); do
-        solver=$(pgrep -P "$tracer" || true)
-        if [ -n "$solver" ] && "$1" "$solver" "${@:2}"; then
-            kill -INT "$solver"
-            sent=true
-            break
-        fi
-        sleep 0.05
-    done
-    wait "$tracer"
-    status=$?
-}
 if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
     cp "$puzzles/letter_ve.cwd" "$work/slow.cwd"
     env --default-signal=INT strace -o /dev/null -P "$work/slow.cwd" -e trace=read \
@@ -199,11 +180,6 @@ fi
 # stops at its first check, and the exact solver at its first line.  The
 # leak check of a sanitizer build cannot work under strace (it would end the
 # command before its output is flushed), so it is left out here.
-has_caught_int() {  # has_caught_int PID: SIGINT has a handler
-    local mask
-    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' /proc/"$1"/status 2>/dev/null)
-    [ -n "$mask" ] && (((16#$mask & 2) != 0))
-}
 if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
     env --default-signal=INT ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         strace -o /dev/null -e trace=rt_sigaction \

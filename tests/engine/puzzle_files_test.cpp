@@ -17,6 +17,7 @@
 #include "input/cwd_reader.h"
 #include "model/memory_window_system.h"
 #include "model/model.h"
+#include "reader_cases.h"
 
 namespace plometa {
 namespace {
@@ -26,7 +27,6 @@ using Lists = std::vector<std::vector<int>>;
 
 const std::string kFormats = PLOMETA_FORMATS_DIR;
 const std::string kPuzzles = PLOMETA_PUZZLES_DIR;
-const std::string kColour = "Цветные кроссворды не поддерживаются.";
 const std::string kSize = "Слишком большой или слишком маленький кроссворд, выберите другой файл";
 const std::string kEntities =
     "Ошибка в файле: файл XML объявляет свои сущности (<!ENTITY>). Такие файлы не открываются: через "
@@ -204,12 +204,7 @@ TEST(PuzzleTextTest, ReadsEveryFeature) {
     }
 }
 
-struct Bad {
-    const char* name;
-    PuzzleFormat format;
-    std::string text;
-    std::string message;
-};
+using test::Bad;
 
 std::string XmlPuzzle(const std::string& inside, const std::string& attributes = "") {
     return "<?xml version=\"1.0\"?><puzzleset><puzzle" + attributes + ">" + inside + "</puzzle></puzzleset>";
@@ -253,8 +248,8 @@ TEST(PuzzleTextTest, SaysWhatIsWrongAndWhere) {
          "Ошибка в файле: нет раздела columns (цифр к столбцам)."},
         {"non: no rows", PuzzleFormat::Non, "width 5\nheight 5\n",
          "Ошибка в файле: нет раздела rows (цифр к строкам)."},
-        {"non: a colour key", PuzzleFormat::Non, "color a #ff0000\n" + Non(rows5, rows5), kColour},
-        {"non: a coloured clue", PuzzleFormat::Non, Non("1\n1\n2a,1b\n1\n1\n", rows5), kColour},
+        {"non: a coloured clue without colours", PuzzleFormat::Non, Non("1\n1\n2a,1b\n1\n1\n", rows5),
+         "Ошибка в файле, строка 6 (цифры к строке 3): цвет «a» не задан."},
         {"nin: an empty file", PuzzleFormat::Nin, "# only a comment\n\n", "Ошибка в файле: файл пуст."},
         {"nin: one number in the first line", PuzzleFormat::Nin, "\n5\n",
          "Ошибка в файле, строка 2: в первой строке должны стоять ширина и высота кроссворда, два числа "
@@ -274,15 +269,10 @@ TEST(PuzzleTextTest, SaysWhatIsWrongAndWhere) {
         {"xml: not a grid", PuzzleFormat::Xml, "<puzzleset>\n<puzzle type=\"triddler\"/></puzzleset>",
          "Ошибка в файле, строка 2: поддерживаются только кроссворды на прямоугольной сетке, а этот типа "
          "«triddler»."},
-        {"xml: a third colour", PuzzleFormat::Xml,
-         XmlPuzzle("<color name=\"white\">fff</color><color name=\"black\">000</color><color "
-                   "name=\"red\">f00</color>" +
-                   rowsXml),
-         kColour},
-        {"xml: a coloured count", PuzzleFormat::Xml,
+        {"xml: a count of a colour not defined", PuzzleFormat::Xml,
          XmlPuzzle("<clues type=\"rows\"><line><count color=\"red\">1</count></line></clues>"
                    "<clues type=\"columns\"/>"),
-         kColour},
+         "Ошибка в файле, строка 1 (цифры к строке 1): цвет «red» не задан."},
         {"xml: a count that is not a number", PuzzleFormat::Xml,
          XmlPuzzle("<clues type=\"columns\"/>\n<clues type=\"rows\"><line/>\n<line><count>-1</count></line>"
                    "</clues>"),
@@ -292,12 +282,7 @@ TEST(PuzzleTextTest, SaysWhatIsWrongAndWhere) {
         {"xml: no columns", PuzzleFormat::Xml, XmlPuzzle(rowsXml),
          "Ошибка в файле: нет цифр к столбцам (<clues type=\"columns\">)."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ParsedPuzzle parsed = ParsePuzzleText(c.text, c.format);
-        EXPECT_FALSE(parsed.clues);
-        EXPECT_EQ(parsed.failure, c.message);
-    }
+    test::ExpectRefused(cases);
 }
 
 // Files declaring entities are refused before they are parsed: an external
