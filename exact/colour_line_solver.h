@@ -35,6 +35,7 @@ public:
     // colours that some arrangement fitting every cell's set gives it.
     // Returns false, with cells unchanged, when no arrangement fits.  Lines
     // up to MaxLines cells, up to MaxLineClues clues.
+    //
     // Word-parallel, as LineSolver::SolveBits: each block's possible ends
     // are a bit set, found with shifts and one addition, so a line costs
     // O(clues × log length) word operations.
@@ -54,20 +55,22 @@ private:
     template <class W>
     bool SolveWords(ColourSet* cells, int n, int L);
 
-    // Blocks are numbered from 1 and cells from 1 below; block 0 and block
-    // n + 1 stand for the line's two ends.
+    // Blocks are numbered from 1, block 0 and block n + 1 standing for the
+    // line's two ends; the tables number cells from 1, the words from 0.
 
-    // Per block: its length, its colour, its colour's row of run_, the
+    // Per block: its length, its colour, its colour's place among the
+    // line's colours (its row of run_, its word of the word form), the
     // background cells it needs before it (1 after a block of its colour,
     // else 0), its earliest and latest end.  Blocks 0 and n + 1 have length 0.
     int len_[MaxLineClues + 2];
-    int slots_ = 0;                     // the line's colours ...
-    int slotColour_[MaxLineClues + 2];  // ... in the order its clues have them
     ColourSet bit_[MaxLineClues + 2];
     int slot_[MaxLineClues + 2];
     int gap_[MaxLineClues + 2];
     int minEnd_[MaxLineClues + 2];
     int maxEnd_[MaxLineClues + 2];
+    // The line's colours in the order its clues have them.
+    int slots_ = 0;
+    int slotColour_[MaxLineClues];
 
     // run_[i][p]: how many cells in a row ending at p can take the i-th
     // colour of the line.
