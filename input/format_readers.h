@@ -83,7 +83,8 @@ std::optional<std::string> AddPaletteColour(std::vector<PaletteColour>& palette,
                                             const std::string& where);
 
 // Ends the reading of a palette: a palette of one colour is black and white
-// (it and the clues' colours are dropped, as for a file with none); a colour
+// (it and the clues' colours are dropped, as for a file with none); a
+// background named as a colour is renamed "background1"; a colour
 // the file gave no character gets the first letter no other colour and not
 // the background uses; a character that stands for two colours is refused.
 std::optional<std::string> FinishPalette(PuzzleClues& clues);

@@ -246,11 +246,11 @@ std::string WriteNon(const PuzzleClues& clues) {
 std::string WriteXml(const PuzzleClues& clues) {
     const PuzzleInfo& info = clues.info;
     const bool colour = clues.IsColour();
+    const PaletteColour& background = clues.background;
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<puzzleset>\n<puzzle type=\"grid\" defaultcolor=\"";
     text += colour ? XmlAttribute(clues.palette[0].name) : std::string("black");
-    if (colour && clues.background.name != "white")
-        text += "\" backgroundcolor=\"" + XmlAttribute(clues.background.name);
+    if (colour && background.name != "white") text += "\" backgroundcolor=\"" + XmlAttribute(background.name);
     text += "\">\n";
     const auto element = [&text](const char* name, const std::string& value) {
         if (!value.empty()) text += std::string("<") + name + ">" + XmlText(value) + "</" + name + ">\n";
@@ -260,7 +260,7 @@ std::string WriteXml(const PuzzleClues& clues) {
     element("author", info.author);
     element("copyright", info.copyright);
     if (colour) {
-        text += XmlColour(clues.background);
+        text += XmlColour(background);
         for (const PaletteColour& c : clues.palette) text += XmlColour(c);
     } else {
         text +=

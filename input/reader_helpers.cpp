@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -189,6 +190,15 @@ std::optional<std::string> FinishPalette(PuzzleClues& clues) {
         clues.colColours.clear();
     }
     if (clues.palette.empty()) return std::nullopt;
+    // A colour may have the background's name (a white among the colours,
+    // say): the background then takes one no colour has, so that every name
+    // says one colour.
+    const auto named = [&](const std::string& name) {
+        return std::any_of(clues.palette.begin(), clues.palette.end(),
+                           [&](const PaletteColour& c) { return c.name == name; });
+    };
+    for (int n = 1; named(clues.background.name); ++n)
+        clues.background.name = "background" + std::to_string(n);
     const auto taken = [&](char c) {
         if (c == clues.background.character) return true;
         for (const PaletteColour& colour : clues.palette)

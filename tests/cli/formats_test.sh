@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # plometa-solve on puzzle files of every format, and its converters.
-#   formats_test.sh PLOMETA_SOLVE DATA_DIR
+#   formats_test.sh PLOMETA_SOLVE DATA_DIR [SHARED_DIR]
 set -u
 solve=$1
 data=$2
+shared=${3:-}
 # shellcheck source=test_helpers.sh
 source "$(dirname "$0")/test_helpers.sh"
 
@@ -83,8 +84,75 @@ mkfifo "$work/pipe.non"
 timeout 20 "$solve" --to-non "$work/pipe.non" >"$work/out" 2>"$work/err"
 check "fifo: exit 2 at once" test $? -eq 2
 
+# --to-xml: for black and white too, reading back to the same run, the
+# saved marks of an XML file kept.
+for file in "$cwd" "$data"/formats/webpbn_26167.{non,xml,nin}; do
+    name=$(basename "$file")
+    run --to-xml "$file"
+    check "$name --to-xml: exit 0" test "$status" -eq 0
+    cp "$work/out" "$work/back.xml"
+    run "$cwd"
+    cp "$work/out" "$work/want"
+    run "$work/back.xml"
+    check "$name --to-xml: reads back to the same run" cmp -s "$work/out" "$work/want"
+done
+printf '<puzzleset><puzzle><clues type="rows"><line><count>5</count></line><line/><line/><line/><line/></clues><clues type="columns"><line><count>1</count></line><line><count>1</count></line><line><count>1</count></line><line><count>1</count></line><line><count>1</count></line></clues><solution type="saved"><image>|X????||.????||?????||?????||?????|</image></solution></puzzle></puzzleset>' >"$work/marks.xml"
+run --to-xml "$work/marks.xml"
+check "--to-xml keeps the saved marks" grep -qx '|X????|' "$work/out"
+
+# Colour puzzles: converted to .non and XML, each reading back to the same
+# puzzle and solved alike; refused by --to-cwd and, for now, by every way of
+# solving but the plain run.
+printf 'title "Two"\nwidth 5\nheight 5\ncolor red FF0000 r\ncolor blue 0000FF B\nrows\nred 2 blue 1\n0\nblue 1 red 1\n1 1 1\nblue 3\ncolumns\n1 blue 1 red 1\nred 1 blue 1\nblue 1 red 1 blue 1\nblue 1\n2\n' >"$work/two.non"
+colour_files=("$work/two.non")
+if [ -n "$shared" ] && [ -d "$shared/colour" ]; then
+    colour_files+=("$shared/colour/real/nonny_rainbow.non" "$shared/colour/shapes_11_000_38x45_k5.xml")
+fi
+for file in "${colour_files[@]}"; do
+    name=$(basename "$file")
+    run --to-xml "$file"
+    check "$name --to-xml: exit 0" test "$status" -eq 0
+    check "$name --to-xml: nothing on standard error" test ! -s "$work/err"
+    check "$name --to-xml: counts name their colours" grep -q '<count color="' "$work/out"
+    cp "$work/out" "$work/colour.xml"
+    run --to-non "$file"
+    check "$name --to-non: exit 0" test "$status" -eq 0
+    check "$name --to-non: nonogram-db's colour lines" grep -Eq '^color [a-zA-Z] #[0-9a-f]{6}$' "$work/out"
+    cp "$work/out" "$work/colour.non"
+    run --to-xml "$work/colour.non"
+    check "$name --to-non: reads back to the same puzzle" cmp -s "$work/out" "$work/colour.xml"
+    run --to-non "$work/colour.xml"
+    check "$name --to-xml: reads back to the same puzzle" cmp -s "$work/out" "$work/colour.non"
+    run --to-cwd "$file"
+    check "$name --to-cwd: exit 2" test "$status" -eq 2
+    check "$name --to-cwd: no output" test ! -s "$work/out"
+    check "$name --to-cwd: the reason" test "$(cat "$work/err")" = "plometa-solve: Цветной кроссворд нельзя сохранить в формате CWD: он только для чёрно-белых. Сохраните его как .non или XML."
+    run "$file"
+    check "$name: solved by the colour run" grep -qx 'palette' "$work/out"
+    cp "$work/out" "$work/want"
+    for converted in "$work/colour.non" "$work/colour.xml"; do
+        run "$converted"
+        check "$name as $(basename "$converted"): solved alike" cmp -s "$work/out" "$work/want"
+    done
+    for args in "--complete" "--explain" "--grade" "--initial-rules"; do
+        run "$args" "$file"
+        check "$name $args: exit 2" test "$status" -eq 2
+        check "$name $args: nothing on standard output" test ! -s "$work/out"
+    done
+done
+run --to-xml "$work/two.non"
+check "two.non --to-xml: the palette" test "$(grep '<color' "$work/out")" = "$(printf '%s\n' '<color name="white" char=".">ffffff</color>' '<color name="red" char="r">ff0000</color>' '<color name="blue" char="B">0000ff</color>')"
+check "two.non --to-xml: the first colour is the default" grep -q 'defaultcolor="red"' "$work/out"
+run --to-non "$work/two.non"
+check "two.non --to-non: the output" test "$(cat "$work/out")" = "$(printf '%s\n' 'title "Two"' 'color r #ff0000' 'colorname r "red" r' 'color B #0000ff' 'colorname B "blue" B' 'width 5' 'height 5' '' rows 2r,1B 0 1B,1r 1r,1r,1r 3B '' columns 1r,1B,1r 1r,1B 1B,1r,1B 1B 2r)"
+# A reader's refusal of a colour file: exit 2 and its message.
+sed 's/^2$/3/' "$work/two.non" >"$work/bad.non"
+run --to-xml "$work/bad.non"
+check "--to-xml colour read error: exit 2" test "$status" -eq 2
+check "--to-xml colour read error: message" test "$(cat "$work/err")" = "plometa-solve: Ошибка в файле, сумма цифр цвета «red» по строкам не совпадает с суммой по столбцам. По строкам - 6. По столбцам - 7. Выберите другой файл."
+
 # Any other option with a converter is a usage error.
-for args in "--to-cwd --trace" "--to-non --complete" "--initial-rules --to-cwd" "--to-cwd --to-non" "--to-non --bogus" "--to-cwd a.non b.non"; do
+for args in "--to-cwd --trace" "--to-non --complete" "--initial-rules --to-cwd" "--to-cwd --to-non" "--to-xml --to-non" "--to-xml --grade" "--to-non --bogus" "--to-cwd a.non b.non"; do
     # shellcheck disable=SC2086
     run $args "$cwd"
     check "arguments '$args': exit 2" test "$status" -eq 2

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,12 @@ std::vector<Good> GoodFiles() {
          "5\n" +
              kDbRows + kDbCols,
          named},
+        {"non: a colour named as the background is",
+         PuzzleFormat::Non,
+         "width 5\nheight 5\ncolor white FFFFFF w\ncolor blue 0000FF B\n" +
+             std::regex_replace(kNonnyLines, std::regex("red"), "white"),
+         {{"white", 'w', 0xffffff}, {"blue", 'B', 0x0000ff}},
+         {"background1", '.', 0xffffff}},
         {"xml: colours, a default, a background of its own, a char given for none",
          PuzzleFormat::Xml,
          Xml("<color name=\"paper\" char=\"-\">ffe</color><color name=\"red\" char=\"r\"> F00 </color>"
@@ -142,7 +149,9 @@ TEST(ColourFilesTest, RoundTripsThroughBothWriters) {
         const ParsedPuzzle non = ParsePuzzleText(WriteNon(*parsed.clues), PuzzleFormat::Non);
         ASSERT_TRUE(non.clues) << non.failure;
         PuzzleClues want = *parsed.clues;
-        want.background = PuzzleClues{}.background;
+        want.background.rgb = 0xffffff;  // .non has no background of its own
+        want.background.character = '.';
+        if (c.format == PuzzleFormat::Xml) want.background.name = "white";
         EXPECT_EQ(*non.clues, want);
     }
 }
