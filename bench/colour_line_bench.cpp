@@ -3,7 +3,7 @@
 // fixed seed, handed over with no cell, a fifth or three fifths of them
 // narrowed to their colour; and the black-and-white line solver's lines
 // (bench_lines.h) as lines of one colour, to set beside exact_line_bench's
-// Tables on the same lines.
+// Words on the same lines.  The table form on the longest lines, for scale.
 
 #include <benchmark/benchmark.h>
 
@@ -85,14 +85,18 @@ ColourLine OneColour(const BenchLine& bw) {
     return line;
 }
 
+// The word form (Solve) or the table form (SolveTables) on one line.
+template <bool Tables>
 void Solve(benchmark::State& state, const ColourLine& line) {
     exact::ColourLineSolver solver;
     std::vector<ColourSet> cells;
+    const int n = static_cast<int>(line.lengths.size());
+    const int length = static_cast<int>(line.cells.size());
     for (auto _ : state) {
         cells = line.cells;  // the solver narrows cells in place
-        benchmark::DoNotOptimize(solver.Solve(line.lengths.data(), line.colours.data(),
-                                              static_cast<int>(line.lengths.size()), cells.data(),
-                                              static_cast<int>(cells.size())));
+        benchmark::DoNotOptimize(
+            Tables ? solver.SolveTables(line.lengths.data(), line.colours.data(), n, cells.data(), length)
+                   : solver.Solve(line.lengths.data(), line.colours.data(), n, cells.data(), length));
     }
 }
 
@@ -108,8 +112,10 @@ const bool registered = [] {
                 const std::string name = "Colour/" + std::to_string(size.length) + "/" +
                                          std::to_string(size.clues) + "/" + std::to_string(colours) + "/" +
                                          ShownName(shown);
-                benchmark::RegisterBenchmark(name.c_str(), Solve,
-                                             MakeColourLine(size.length, size.clues, colours, shown));
+                const ColourLine line = MakeColourLine(size.length, size.clues, colours, shown);
+                benchmark::RegisterBenchmark(name.c_str(), Solve<false>, line);
+                if (size.length == 100)
+                    benchmark::RegisterBenchmark(("Tables" + name.substr(6)).c_str(), Solve<true>, line);
             }
         }
     }
@@ -119,7 +125,8 @@ const bool registered = [] {
             for (const Shown shown : {Shown::Sparse, Shown::Dense}) {
                 const std::string name = "OneColour/" + std::to_string(length) + "/" + std::to_string(clues) +
                                          "/" + ShownName(shown);
-                benchmark::RegisterBenchmark(name.c_str(), Solve, OneColour(MakeLine(length, clues, shown)));
+                benchmark::RegisterBenchmark(name.c_str(), Solve<false>,
+                                             OneColour(MakeLine(length, clues, shown)));
             }
         }
     }

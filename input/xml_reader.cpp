@@ -116,13 +116,16 @@ struct XmlReader {
             std::vector<int>& listColours = colours.emplace_back();
             if (index > 1000) continue;  // far beyond any size; StageClues says so
             for (const pugi::xml_node count : line.children("count")) {
-                const std::string where = Where(count) + " (цифры к " + ToPuzzleLine(row, index) + "): ";
+                // Where a count is, only when it is wrong: finding its line reads the file up to it.
+                const auto where = [&] {
+                    return Where(count) + " (цифры к " + ToPuzzleLine(row, index) + "): ";
+                };
                 const std::string_view name = count.attribute("color").as_string(defaultColour.c_str());
                 const int colour = ColourNamed(name);
-                if (colour == 0) return UnknownColourMessage(where, name);
+                if (colour == 0) return UnknownColourMessage(where(), name);
                 int value = 0;
                 if (ReadClueToken(TrimBlanks(count.text().get()), value) != ClueToken::Number)
-                    return where + "в <count> должно стоять число.";
+                    return where() + "в <count> должно стоять число.";
                 if (value == 0) continue;
                 list.push_back(value);
                 listColours.push_back(colour);
@@ -137,19 +140,21 @@ struct XmlReader {
         const std::string background = puzzle.attribute("backgroundcolor").as_string("white");
         clues.background = PaletteColour{background, '.', 0xffffff};
         for (const pugi::xml_node element : puzzle.children("color")) {
-            const std::string where = Where(element);
+            // Only where it is needed: finding an element's line reads the file up to it,
+            // and a file may repeat its background without end.
+            const auto where = [&] { return Where(element); };
             PaletteColour colour{element.attribute("name").as_string(), 0, 0};
             const std::string rgb = ElementText(element);
-            if (!ReadRgb(rgb, colour.rgb)) return BadRgbMessage(where, colour.name, rgb);
+            if (!ReadRgb(rgb, colour.rgb)) return BadRgbMessage(where(), colour.name, rgb);
             const std::string_view character = element.attribute("char").as_string();
             if (character.size() > 1)
-                return where + ": цвет «" + colour.name + "» должен обозначаться одним знаком, а не «" +
+                return where() + ": цвет «" + colour.name + "» должен обозначаться одним знаком, а не «" +
                        std::string(character) + "».";
             if (character.size() == 1) colour.character = character[0];
             if (colour.name == background) {
                 if (colour.character == 0) colour.character = '.';
                 clues.background = colour;
-            } else if (Failure e = AddPaletteColour(palette, colour, where)) {
+            } else if (Failure e = AddPaletteColour(palette, colour, where())) {
                 return e;
             }
         }

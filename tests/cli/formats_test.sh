@@ -126,10 +126,16 @@ for file in "${colour_files[@]}"; do
     check "$name --to-cwd: exit 2" test "$status" -eq 2
     check "$name --to-cwd: no output" test ! -s "$work/out"
     check "$name --to-cwd: the reason" test "$(cat "$work/err")" = "plometa-solve: Цветной кроссворд нельзя сохранить в формате CWD: он только для чёрно-белых. Сохраните его как .non или XML."
-    # Solved by the colour run and by the exact solver after it; the other
-    # ways of solving refuse it (colour_test.sh has the details).
+    # Solved by the colour run and by the exact solver after it, alike from
+    # every format; the other ways of solving refuse it (colour_test.sh has
+    # the details).
     run "$file"
     check "$name: the colour run" grep -qx palette "$work/out"
+    cp "$work/out" "$work/want"
+    for converted in "$work/colour.non" "$work/colour.xml"; do
+        run "$converted"
+        check "$name as $(basename "$converted"): solved alike" cmp -s "$work/out" "$work/want"
+    done
     run --complete "$file"
     check "$name --complete: exit 0" test "$status" -eq 0
     check "$name --complete: an answer" grep -Eqx 'complete (unique|multiple)' "$work/out"
