@@ -6,14 +6,22 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTranslator>
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "cluewindow/clue_window.h"
@@ -21,6 +29,12 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/window_system.h"
+#include "platform/file_names.h"
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace plometa::mainwindow {
 
@@ -76,15 +90,114 @@ void RussianLabels(QFileDialog& dialog, const QString& accept) {
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
 }
 
-std::optional<QString> OpenDialog(QWidget* parent) {
+// A file to open: its path as the file system knows it (bytes), and its
+// name and path as the main window shows them.
+struct ChosenFile {
+    std::string path;
+    QString name;
+    QString shown;
+};
+
+ChosenFile Chosen(const QString& path) {
+    return {QFile::encodeName(path).toStdString(), QFileInfo(path).fileName(),
+            QDir::toNativeSeparators(path)};
+}
+
+// The regular files of folder whose names end in one of extensions (".cwd",
+// any letter case) and are not valid UTF-8, by their bytes: Qt's own
+// listings leave such names out, so the file dialog never shows them.
+QList<QByteArray> OtherEncodingNames(const QString& folder, const QStringList& extensions) {
+    QList<QByteArray> names;
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.')) continue;
+        const QString ending = QString::fromLatin1(name.right(4)).toLower();
+        if (name.size() < 5 || !extensions.contains(ending)) continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(name);
+        if (!utf8.hasError()) continue;  // Qt lists it itself
+        struct stat info {};
+        if (::lstat((path + '/' + name).constData(), &info) == 0 && S_ISREG(info.st_mode)) names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(extensions);
+#endif
+    return names;
+}
+
+// The extensions a name filter of the dialog accepts: ".cwd" for "(*.cwd)".
+QStringList FilterExtensions(const QString& filter) {
+    QStringList extensions;
+    static const QRegularExpression pattern(QStringLiteral("\\*(\\.\\w+)"));
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(filter)) {
+        extensions.append(match.captured(1).toLower());
+    }
+    return extensions;
+}
+
+std::optional<ChosenFile> OpenDialog(QWidget* parent) {
     const DialogTranslation translation;
     QFileDialog dialog(parent, QStringLiteral("Открыть файл другого формата"));
+    // The list below is added to the dialog's own layout.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({AllPuzzlesFilter, CwdFilter, NonFilter, XmlFilter, NinFilter});
     RussianLabels(dialog, QStringLiteral("Открыть"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+
+    // Files named in another encoding (CP1251, KOI8-R, ...) are listed below
+    // the dialog's own list, their names read as a file manager would, and
+    // opened by their bytes.
+    auto* title = new QLabel(QStringLiteral("Файлы с именами в другой кодировке:"), &dialog);
+    auto* others = new QListWidget(&dialog);
+    others->setObjectName(QStringLiteral("OtherEncodingFiles"));
+    others->setMaximumHeight(others->fontMetrics().height() * 6);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(title, row, 0, 1, grid->columnCount());
+        grid->addWidget(others, row + 1, 0, 1, grid->columnCount());
+    }
+    QString folder;
+    const auto refill = [&] {
+        folder = dialog.directory().absolutePath();
+        others->clear();
+        for (const QByteArray& name :
+             OtherEncodingNames(folder, FilterExtensions(dialog.selectedNameFilter()))) {
+            auto* item = new QListWidgetItem(platform::DisplayFileName(name), others);
+            item->setData(Qt::UserRole, name);
+        }
+        title->setVisible(others->count() > 0);
+        others->setVisible(others->count() > 0);
+    };
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, refill);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, refill);
+    // Also when the folder changes without the dialog's signal (setDirectory,
+    // a folder typed into the name field).
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, refill);
+    }
+    refill();
+
+    std::optional<ChosenFile> other;
+    QObject::connect(others, &QListWidget::itemActivated, &dialog, [&](QListWidgetItem* item) {
+        const QByteArray name = item->data(Qt::UserRole).toByteArray();
+        const QString shown = QDir(folder).filePath(item->text());
+        other = ChosenFile{(QFile::encodeName(folder) + '/' + name).toStdString(), item->text(),
+                           QDir::toNativeSeparators(shown)};
+        static_cast<QDialog&>(dialog).done(QDialog::Accepted);  // not accept(): it reads the name field
+    });
+
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (other) return other;
+    if (dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return Chosen(dialog.selectedFiles().constFirst());
 }
 
 // The save dialog, opened again on suggested (with its format's filter) when
@@ -266,12 +379,17 @@ void AddPuzzleCommands(MainWindow& window) {
 void OpenOtherFormat_Click() {
     if (!CommandAllowed()) return;
     MainWindow* form1 = Form1();
-    const std::optional<QString> path = openDialogHook ? openDialogHook(form1) : OpenDialog(form1);
-    if (!path || path->isEmpty() || !CommandAllowed()) return;
-    if (!ReadPuzzleFile(QFile::encodeName(*path).toStdString(), ReaderWording::OpenFile)) {
+    std::optional<ChosenFile> file;
+    if (openDialogHook) {
+        if (const std::optional<QString> path = openDialogHook(form1)) file = Chosen(*path);
+    } else {
+        file = OpenDialog(form1);
+    }
+    if (!file || file->path.empty() || !CommandAllowed()) return;
+    if (!ReadPuzzleFile(file->path, ReaderWording::OpenFile)) {
         return;  // the reader has shown its message; the puzzle is as it was
     }
-    PuzzleInstalled(*form1, QFileInfo(*path).fileName(), QDir::toNativeSeparators(*path));
+    PuzzleInstalled(*form1, file->name, file->shown);
 }
 
 // The puzzle with the marks of the picture (which only XML keeps); once

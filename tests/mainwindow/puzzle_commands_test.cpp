@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -130,6 +132,47 @@ private slots:
         QVERIFY(!f->item("ShowSmallHelp")->isChecked());
         QVERIFY(!f->window->Form3()->isVisible());
         QVERIFY(f->window->isVisible());
+    }
+
+    // A file named in CP1251 under the UTF-8 locale, which Qt's own list
+    // leaves out, is listed below it by a readable name and opens by a
+    // double-click; a file of another extension and one named in UTF-8 are
+    // not in that list.
+    void openOtherEncoding() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile puzzle(Puzzle("letter_ve.cwd"));
+        QVERIFY(puzzle.open(QIODevice::ReadOnly));
+        const QByteArray content = puzzle.readAll();
+        const QByteArray bytes = QFile::encodeName(folder.path());
+        for (const QByteArray& name : {QByteArray("\xC1\xF3\xEA\xE2\xE0.cwd"),
+                                       QByteArray("\xC1\xF3\xEA\xE2\xE0.txt"), QByteArray("plain.cwd")}) {
+            std::ofstream out((bytes + '/' + name).toStdString(), std::ios::binary);
+            out.write(content.constData(), content.size());
+            QVERIFY(out.good());
+        }
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            dialog->setDirectory(folder.path());
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("OtherEncodingFiles"));
+            if (list == nullptr || list->count() == 0) {
+                dialog->reject();
+                return;
+            }
+            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+            const QPoint centre = list->visualItemRect(list->item(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        f->item("OpenOtherFormat")->trigger();
+        QCOMPARE(listed, QStringList{"Буква.cwd"});
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label2"), "Буква.cwd");
+        QCOMPARE(f->label("Label2")->toolTip(), folder.path() + "/Буква.cwd");
+        QCOMPARE(Model.RowCount, 6);
     }
 
     // A file its reader refuses, or no file chosen: the puzzle, the panel
