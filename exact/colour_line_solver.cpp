@@ -22,7 +22,7 @@ constexpr auto Open = [] {
 }  // namespace
 
 bool ColourLineSolver::Blocks(const std::uint8_t* lengths, const std::uint8_t* colours, int n, int L) {
-    assert(n >= 0 && n <= MaxLineClues && L >= 1 && L <= MaxLines);
+    assert(n >= 0 && n <= MaxColourLineClues && L >= 1 && L <= MaxLines);
     // The line's colours, in the order met, get rows of run_ and words of
     // the word form.
     int slotOf[MaxColours + 1];
@@ -176,9 +176,9 @@ using namespace words;
 // The blocks of one direction, numbered from 1: their lengths, their
 // colours' rows of `allowed`, and the background cells each needs before it.
 struct Direction {
-    int len[MaxLineClues + 2];
-    int slot[MaxLineClues + 2];
-    int gap[MaxLineClues + 2];
+    int len[MaxColourLineClues + 2];
+    int slot[MaxColourLineClues + 2];
+    int gap[MaxColourLineClues + 2];
 };
 
 // The forward half (line_words.h) on a colour line: block k covers cells
@@ -226,7 +226,7 @@ void Mark(W set, ColourSet bit, ColourSet* cells) {
 
 template <class W>
 bool ColourLineSolver::SolveWords(ColourSet* cells, int n, int L) {
-    W allowed[MaxLineClues];
+    W allowed[MaxColours];
     for (int i = 0; i < slots_; ++i) allowed[i] = CellsWith<W>(cells, L, slotColour_[i]);
     const W background = CellsWith<W>(cells, L, 0);
     Direction forward;
@@ -239,19 +239,19 @@ bool ColourLineSolver::SolveWords(ColourSet* cells, int n, int L) {
         backward.slot[k] = slot_[n + 1 - k];
         backward.gap[k] = gap_[n + 2 - k];
     }
-    W heads[MaxLineClues + 1];
-    W ends[MaxLineClues + 1];
+    W heads[MaxColourLineClues + 1];
+    W ends[MaxColourLineClues + 1];
     if (!ColourHeads(forward, n, L, allowed, background, heads, ends)) return false;
     const int cellShift = WidthOf<W> - L;
-    W reversed[MaxLineClues];
+    W reversed[MaxColours];
     for (int i = 0; i < slots_; ++i) reversed[i] = Reverse(allowed[i]) >> cellShift;
-    W suffixes[MaxLineClues + 1];  // of the reversed line: suffixes holding the last k blocks
-    W unused[MaxLineClues + 1];
+    W suffixes[MaxColourLineClues + 1];  // of the reversed line: suffixes holding the last k blocks
+    W unused[MaxColourLineClues + 1];
     if (!ColourHeads(backward, n, L, reversed, Reverse(background) >> cellShift, suffixes, unused))
         return false;
     // tails[k]: bit p when cells p..L-1 hold the last k blocks with their
     // other cells background.
-    W tails[MaxLineClues + 1];
+    W tails[MaxColourLineClues + 1];
     for (int k = 0; k <= n; ++k) tails[k] = Reverse(suffixes[k]) >> (cellShift - 1);
 
     // A cell can be background between blocks k and k + 1; block k covers
@@ -259,7 +259,7 @@ bool ColourLineSolver::SolveWords(ColourSet* cells, int n, int L) {
     // background cell where the next block has its colour.
     W canBackground = 0;
     for (int k = 0; k <= n; ++k) canBackground |= heads[k] & (tails[n - k] >> 1);
-    W cover[MaxLineClues];
+    W cover[MaxColours];
     for (int i = 0; i < slots_; ++i) cover[i] = 0;
     for (int k = 1; k <= n; ++k) {
         const W after = gap_[k + 1] != 0 ? (tails[n - k] >> 1) & background : tails[n - k];

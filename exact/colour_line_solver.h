@@ -24,6 +24,9 @@ namespace plometa::exact {
 using ColourSet = std::uint64_t;
 constexpr ColourSet BackgroundBit = 1;
 constexpr int MaxColours = 32;  // besides the background
+// Blocks of different colours may touch: a line of MaxLines cells can hold
+// as many blocks.
+constexpr int MaxColourLineClues = MaxLines;
 
 constexpr ColourSet ColourBit(int colour) { return ColourSet{1} << colour; }
 
@@ -34,7 +37,7 @@ public:
     // colours still possible (never empty on the way in); narrowed to the
     // colours that some arrangement fitting every cell's set gives it.
     // Returns false, with cells unchanged, when no arrangement fits.  Lines
-    // up to MaxLines cells, up to MaxLineClues clues.
+    // up to MaxLines cells, up to MaxColourLineClues clues.
     //
     // Word-parallel, as LineSolver::SolveBits: each block's possible ends
     // are a bit set, found with shifts and one addition, so a line costs
@@ -70,29 +73,29 @@ private:
     // line's colours (its row of run_, its word of the word form), the
     // background cells it needs before it (1 after a block of its colour,
     // else 0), its earliest and latest end.  Blocks 0 and n + 1 have length 0.
-    int len_[MaxLineClues + 2];
-    ColourSet bit_[MaxLineClues + 2];
-    int slot_[MaxLineClues + 2];
-    int gap_[MaxLineClues + 2];
-    int minEnd_[MaxLineClues + 2];
-    int maxEnd_[MaxLineClues + 2];
+    int len_[MaxColourLineClues + 2];
+    ColourSet bit_[MaxColourLineClues + 2];
+    int slot_[MaxColourLineClues + 2];
+    int gap_[MaxColourLineClues + 2];
+    int minEnd_[MaxColourLineClues + 2];
+    int maxEnd_[MaxColourLineClues + 2];
     // The line's colours in the order its clues have them.
     int slots_ = 0;
-    int slotColour_[MaxLineClues];
+    int slotColour_[MaxColours];
 
     // run_[i][p]: how many cells in a row ending at p can take the i-th
     // colour of the line.
-    std::uint8_t run_[MaxLineClues][MaxLines + 2];
+    std::uint8_t run_[MaxColours][MaxLines + 2];
     // head_[k][p]: blocks 1..k fit in cells 1..p with the rest of them
     // background; kept for p in minEnd_[k]..maxEnd_[k], the only cells read.
     // tail_[k][p]: blocks k..n fit in cells p..length likewise; kept for p
     // from block k's earliest to its latest start.
-    std::uint8_t head_[MaxLineClues + 2][MaxLines + 3];
-    std::uint8_t tail_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t head_[MaxColourLineClues + 2][MaxLines + 3];
+    std::uint8_t tail_[MaxColourLineClues + 2][MaxLines + 3];
     // fitsBefore_[k][e] (fitsAfter_[k][e]): block k can lie on the cells
     // ending at e as far as its colour and the cells before (after) it go.
-    std::uint8_t fitsBefore_[MaxLineClues + 2][MaxLines + 3];
-    std::uint8_t fitsAfter_[MaxLineClues + 2][MaxLines + 3];
+    std::uint8_t fitsBefore_[MaxColourLineClues + 2][MaxLines + 3];
+    std::uint8_t fitsAfter_[MaxColourLineClues + 2][MaxLines + 3];
     std::uint8_t background_[MaxLines + 2];  // 1 where the cell can be background
     // The colours some fitting arrangement gives each cell.
     ColourSet found_[MaxLines + 2];

@@ -70,7 +70,7 @@ private:
         const int length = puzzle_.Length(line);
         const std::vector<std::uint8_t>& lengths = puzzle_.clues[std::size_t(line)];
         const std::vector<std::uint8_t>& colours = puzzle_.colours[std::size_t(line)];
-        assert(lengths.size() == colours.size() && lengths.size() <= std::size_t(MaxLineClues));
+        assert(lengths.size() == colours.size() && lengths.size() <= std::size_t(MaxColourLineClues));
         for (int p = 0; p < length; ++p) buffer_[p] = cells_[std::size_t(puzzle_.CellOf(line, p))];
         ++stats_.linesSolved;
         if (!solver_.Solve(lengths.data(), colours.data(), int(lengths.size()), buffer_, length))

@@ -119,9 +119,9 @@ std::optional<std::string> ColourFailure(const PuzzleClues& clues) {
                     return "Ошибка в файле. Слишком большое число (больше 32767) в цифрах к " +
                            ToPuzzleLine(row, line) + ".";
             }
-            // As many as in black and white: the colour line solver's tables
-            // hold no more.
-            if (NonZeroCount(lists[i]) > MaxFileClues) return TooManyNumbersFailure(lists[i], row, line);
+            // No limit on the count of numbers besides the line's length:
+            // blocks of different colours may touch, so a line of 100 cells
+            // can hold 100 of them, and the fit check below bounds them.
             const int length = row ? clues.cols : clues.rows;
             const int needed = ColourCellsNeeded(lists[i], colours[i]);
             if (needed > length) return FitFailure(row, line, needed, length);

@@ -156,6 +156,25 @@ TEST(ColourFilesTest, RoundTripsThroughBothWriters) {
     }
 }
 
+// Blocks of different colours may touch: a line of 100 cells holds 100
+// blocks, far more numbers than a black-and-white line may have.
+TEST(ColourFilesTest, ALineHoldsAsManyBlocksAsCells) {
+    std::string row, columns;
+    for (int i = 0; i < 100; ++i) {
+        const std::string block = i % 2 == 0 ? "1a" : "1b";
+        row += (i > 0 ? "," : "") + block;
+        columns += block + "\n";
+    }
+    const std::string text = "color a #ff0000\ncolor b #0000ff\nwidth 100\nheight 5\nrows\n" + row +
+                             "\n0\n0\n0\n0\ncolumns\n" + columns;
+    const ParsedPuzzle parsed = ParsePuzzleText(text, PuzzleFormat::Non);
+    ASSERT_TRUE(parsed.clues) << parsed.failure;
+    EXPECT_EQ(parsed.clues->rowClues[0].size(), 100u);
+    const ParsedPuzzle xml = ParsePuzzleText(WriteXml(*parsed.clues), PuzzleFormat::Xml);
+    ASSERT_TRUE(xml.clues) << xml.failure;
+    EXPECT_EQ(xml.clues->rowColours, parsed.clues->rowColours);
+}
+
 TEST(ColourFilesTest, WritesNonogramDbsDialect) {
     PuzzleClues clues = *ParsePuzzleText(kDb, PuzzleFormat::Non).clues;
     EXPECT_EQ(WriteNon(clues), "color a #ff0000\ncolor b #0000ff\nwidth 5\nheight 5\n\n" +
@@ -198,15 +217,6 @@ TEST(ColourFilesTest, SaysWhatIsWrong) {
     }();
     const std::string redBlue = "color red FF0000 r\ncolor blue 0000FF B\n";
     const std::string size = "width 5\nheight 5\n";
-    // 29 blocks of alternating colours in a row of 40 cells, each a column's.
-    std::string longRow, longColumns;
-    for (int i = 0; i < 40; ++i) {
-        const std::string block = i % 2 == 0 ? "1a" : "1b";
-        if (i < 29) longRow += (i > 0 ? "," : "") + block;
-        longColumns += (i < 29 ? block : "0") + "\n";
-    }
-    const std::string longLine = "color a #ff0000\ncolor b #0000ff\nwidth 40\nheight 5\nrows\n" + longRow +
-                                 "\n0\n0\n0\n0\ncolumns\n" + longColumns;
     const Bad cases[] = {
         {"non: a letter no colour line defines", PuzzleFormat::Non,
          "color a #ff0000\ncolor b #0000ff\n" + size + "rows\n2a,1b\n0\n1b,1c\n1\n3b\n" + kDbCols,
@@ -245,8 +255,6 @@ TEST(ColourFilesTest, SaysWhatIsWrong) {
          "color a #ff0000\ncolor b #0000ff\n" + size + kDbRows +
              "columns\n1a,1b,1a\n1a,1b\n1b,1a,1b\n1b\n2a,1a,1a\n",
          "Ошибка в файле, цифры к столбцу 5 не помещаются в столбец: им нужно 6 клеток, а в нём 5."},
-        {"non: more numbers in a line than in black and white", PuzzleFormat::Non, longLine,
-         "Ошибка в файле. Слишком много определяющих цифр к строке 1: 29, а можно не более 28."},
         {"non: a size out of range", PuzzleFormat::Non,
          "color a #ff0000\ncolor b #0000ff\nwidth 4\nheight 5\n" + kDbRows + kDbCols, kSize},
         {"xml: a count of a colour not defined", PuzzleFormat::Xml,

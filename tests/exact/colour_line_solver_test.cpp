@@ -224,6 +224,7 @@ TEST(ColourLineSolverTest, OneColourAgreesWithTheBlackAndWhiteSolver) {
 // Long lines of many colours, too many arrangements to count: the word
 // form against the table form (the helper above compares them), on lines
 // drawn from a picture and narrowed, some cells then narrowed at random.
+// A line with little background has as many blocks as cells.
 TEST(ColourLineSolverTest, LongLinesAgreeInBothForms) {
     exact::ColourLineSolver solver;
     std::mt19937 rng(20261215);
@@ -238,7 +239,6 @@ TEST(ColourLineSolverTest, LongLinesAgreeInBothForms) {
         }
         ColourLine line;
         CluesOf(picture, line);
-        if (line.lengths.size() > std::size_t(exact::MaxLineClues)) continue;
         ColourSet all = BackgroundBit;
         for (int colour = 1; colour <= colourCount; ++colour) all |= ColourBit(colour);
         const unsigned shown = Draw(rng, 100);  // percent of cells narrowed to their colour
