@@ -4,9 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <type_traits>
 
 #include "exact/line_solver.h"
 #include "exact/probe_records.h"
