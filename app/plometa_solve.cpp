@@ -32,8 +32,11 @@
 // whose cells are the colours' letters, x the background, . open.  With
 // --complete the exact solver goes on from the grid that run left, as for
 // black and white (its answer and guesses after the messages, then the
-// palette and its first solution; the same exit statuses).  The other
-// solving options refuse it for now (exit 2, the reason on standard error).
+// palette and its first solution; the same exit statuses).  --explain and
+// --grade take it as they take black and white (below), the steps naming
+// the colours by their letters and --explain printing the palette before
+// the grid.  --initial-rules and --trace refuse it for now (exit 2, the
+// reason on standard error).
 //
 // --explain and --grade make no run: from the empty grid they take the next
 // step of the explanation (exact/explain.h) until the grid is solved or no
@@ -52,6 +55,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exact/colour_explain.h"
 #include "exact/colour_run.h"
 #include "exact/exact_solver.h"
 #include "exact/explain.h"
@@ -320,21 +324,45 @@ int RunColourPuzzle(const PuzzleClues& clues, bool complete) {
     return found ? 0 : 1;
 }
 
+// A walk's steps, one a line, and the contradiction it ended on; the exit
+// status of --explain: 0 when the steps decided every cell.
+template <class Walk, class LineOf>
+int PrintSteps(const Walk& walk, LineOf lineOf) {
+    for (const auto& step : walk.steps) std::printf("%s\n", lineOf(step).c_str());
+    if (walk.last.kind == exact::Step::Kind::Contradiction) std::printf("%s\n", lineOf(walk.last).c_str());
+    return walk.last.complete ? 0 : 1;
+}
+
 int PrintExplanation() {
     InterruptListener listener;
     const exact::Walk walk = exact::WalkFromEmpty(Model, &listener);
-    for (const exact::Step& step : walk.steps) std::printf("%s\n", exact::StepLine(step).c_str());
-    if (walk.last.kind == exact::Step::Kind::Contradiction)
-        std::printf("%s\n", exact::StepLine(walk.last).c_str());
+    const int status = PrintSteps(walk, exact::StepLine);
     PrintGrid(walk.cells);
-    return walk.last.complete ? 0 : 1;
+    return status;
+}
+
+// The grade line; the exit status of --grade: 0 when the exact solver found a solution.
+int PrintGradeLine(const exact::Grade& grade) {
+    std::printf("%s\n", exact::GradeLine(grade).c_str());
+    return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
 }
 
 int PrintGrade() {
     InterruptListener listener;
-    const exact::Grade grade = exact::GradePuzzle(Model, &listener);
-    std::printf("%s\n", exact::GradeLine(grade).c_str());
-    return grade.answer == exact::Answer::Unique || grade.answer == exact::Answer::Multiple ? 0 : 1;
+    return PrintGradeLine(exact::GradePuzzle(Model, &listener));
+}
+
+// --explain and --grade of a colour puzzle: the steps named by the colours'
+// letters, then the palette and the grid; or the grade line.
+int ExplainColourPuzzle(const PuzzleClues& clues, bool explain) {
+    const exact::Puzzle puzzle = exact::PuzzleFromClues(clues);
+    InterruptListener listener;
+    if (!explain) return PrintGradeLine(exact::GradeColourPuzzle(puzzle, &listener));
+    const exact::ColourWalk walk = exact::WalkColourFromEmpty(puzzle, &listener);
+    const int status = PrintSteps(
+        walk, [](const exact::ColourStep& step) { return exact::ColourStepLine(step, ColourLetters); });
+    PrintColourGrid(clues, puzzle, [&](int cell) { return walk.cells[std::size_t(cell)]; });
+    return status;
 }
 
 // The puzzle a conversion prints: the file's own description, read without
@@ -410,10 +438,11 @@ int main(int argc, char** argv) {
     } else {
         LoadBuiltInPuzzle();
     }
-    if (colour && (options->initialRules || options->trace || options->explain || options->grade)) {
-        std::fprintf(stderr,
-                     "plometa-solve: a colour puzzle has the plain run and --complete only: --initial-rules, "
-                     "--trace, --explain and --grade do not take it yet\n");
+    if (colour && (options->initialRules || options->trace)) {
+        std::fprintf(
+            stderr,
+            "plometa-solve: a colour puzzle has the plain run, --complete, --explain and --grade only: "
+            "--initial-rules and --trace do not take it yet\n");
         InstallWindowSystem(nullptr);
         return 2;
     }
@@ -423,7 +452,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
 
     if (colour) {
-        const int status = RunColourPuzzle(*colour, options->complete);
+        const int status = options->explain || options->grade ? ExplainColourPuzzle(*colour, options->explain)
+                                                              : RunColourPuzzle(*colour, options->complete);
         InstallWindowSystem(nullptr);
         return status;
     }

@@ -4,11 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
-#include <type_traits>
 
 #include "exact/line_solver.h"
+#include "exact/probe_records.h"
+#include "exact/step_words.h"
 #include "model/counted_word.h"
 
 namespace plometa::exact {
@@ -167,27 +166,16 @@ struct Explainer::State {
     std::vector<std::uint8_t> grid;
     std::vector<std::uint8_t> work;
     std::vector<int> trail;
-    std::vector<int> queue;
-    std::vector<std::uint8_t> queued;
+    probing::LineQueue queue;
 
-    // Probes known to fail from the cells of the last probing (probeBase),
-    // per cell and assumed value (index * 2, + 1 for crossed): the lines
-    // that probe's line logic read.  A failed probe fails again from more
-    // cells as long as none of them lies in those lines, for its line logic
-    // reads the same lines in the same states.  A failed probe also stands
-    // for the probe of every cell its line logic decided, with that value:
-    // the line logic of that one finds no more than the same cells.
-    using LineSet = std::array<std::uint64_t, 4>;
-    std::vector<std::uint8_t> fails;
-    std::vector<LineSet> reads;
-    std::vector<std::uint8_t> probeBase;  // empty: nothing known
+    // Probes known to fail, per cell and assumed value (index * 2, + 1 for
+    // crossed).
+    probing::ProbeRecords<std::uint8_t> records;
 
     LineSolver solver;
     std::uint8_t buffer[MaxLines];
 
-    // Remembered line results, direct-mapped: a new result replaces its slot.
-    // The table starts as zeroed memory from the system (the slots never
-    // used cost nothing), and a new puzzle only counts a new epoch.
+    // Remembered line results; a new puzzle only counts a new epoch.
     struct Slot {
         LineState in;
         LineState out;
@@ -195,18 +183,8 @@ struct Explainer::State {
         std::int32_t line;
         bool fits;
     };
-    static_assert(std::is_trivially_copyable_v<Slot>);
-    struct Free {
-        void operator()(Slot* slots) const { std::free(slots); }
-    };
-    static constexpr int CacheBits = 17;
-    std::unique_ptr<Slot[], Free> cache{
-        static_cast<Slot*>(std::calloc(std::size_t{1} << CacheBits, sizeof(Slot)))};
+    probing::SlotTable<Slot, 17> cache;
     std::uint32_t epoch = 1;
-
-    State() {
-        if (cache == nullptr) throw std::bad_alloc();
-    }
 
     int LineCount() const { return rows + cols; }
     int Length(int line) const { return line < rows ? cols : rows; }
@@ -243,11 +221,9 @@ struct Explainer::State {
             clues = std::move(read);
             clueFault = std::move(fault);
             ++epoch;
-            fails.assign(std::size_t(2 * r * c), 0);
-            reads.assign(std::size_t(2 * r * c), LineSet{});
-            probeBase.clear();
+            records.Reset(std::size_t(2 * r * c));
         }
-        queued.assign(std::size_t(LineCount()), 0);
+        queue.Reset(LineCount());
     }
 
     void ReadCells(const GridTable& cells) {
@@ -287,7 +263,7 @@ struct Explainer::State {
             h = (h ^ in.filled[w]) * 0xBF58476D1CE4E5B9u;
             h = (h ^ in.crossed[w]) * 0x94D049BB133111EBu;
         }
-        Slot& slot = cache[(h >> 32) & ((std::size_t{1} << CacheBits) - 1)];
+        Slot& slot = cache[h];
         if (slot.epoch != epoch || slot.line != line || !(slot.in == in)) {
             const auto& list = clues[std::size_t(line)];
             slot.epoch = epoch;
@@ -305,27 +281,16 @@ struct Explainer::State {
     void SetWork(int index, std::uint8_t value) {
         work[std::size_t(index)] = value;
         trail.push_back(index);
-        for (int line : {index / cols, rows + index % cols}) {
-            if (!queued[std::size_t(line)]) {
-                queued[std::size_t(line)] = 1;
-                queue.push_back(line);
-            }
-        }
+        queue.AddCell(index, rows, cols);
     }
 
     // Line logic on the working copy from the queued lines, in queue order:
     // the first line found impossible, or -1 when the lines settle.
     int Propagate() {
-        int impossible = -1;
-        for (std::size_t next = 0; next < queue.size() && impossible < 0; ++next) {
-            const int line = queue[next];
-            queued[std::size_t(line)] = 0;
+        return queue.Drain([&](int line) {
             LineState in;
             LineState out;
-            if (!SolveLine(work, line, in, out)) {
-                impossible = line;
-                break;
-            }
+            if (!SolveLine(work, line, in, out)) return false;
             for (std::size_t w = 0; w < 2; ++w) {
                 for (std::uint64_t fresh = (out.filled[w] | out.crossed[w]) & ~(in.filled[w] | in.crossed[w]);
                      fresh != 0; fresh &= fresh - 1) {
@@ -333,10 +298,8 @@ struct Explainer::State {
                     SetWork(Index(line, p), CellOf(out, p));
                 }
             }
-        }
-        for (int line : queue) queued[std::size_t(line)] = 0;
-        queue.clear();
-        return impossible;
+            return true;
+        });
     }
 
     // Reads the puzzle and the cells and solves every line: a Contradiction in
@@ -362,46 +325,6 @@ struct Explainer::State {
             }
         }
         return best;
-    }
-
-    static void AddLine(LineSet& set, int line) {
-        set[std::size_t(line >> 6)] |= std::uint64_t{1} << (line & 63);
-    }
-
-    // Keeps what is known of the probes that can still be known: all of it
-    // when the cells only grew since the last probing, except the probes
-    // that read a line with a new cell; nothing when a cell was taken back.
-    void UpdateProbeRecords() {
-        LineSet changed{};
-        bool grew = probeBase.size() == grid.size();
-        for (std::size_t i = 0; grew && i < grid.size(); ++i) {
-            if (probeBase[i] == grid[i]) continue;
-            grew = probeBase[i] == CellUnknown;
-            AddLine(changed, int(i) / cols);
-            AddLine(changed, rows + int(i) % cols);
-        }
-        for (std::size_t k = 0; k < fails.size(); ++k) {
-            if (!fails[k]) continue;
-            bool read = !grew;
-            for (std::size_t w = 0; w < changed.size(); ++w) read = read || (reads[k][w] & changed[w]) != 0;
-            if (read) fails[k] = 0;
-        }
-        probeBase = grid;
-    }
-
-    // After a probe whose line logic settled: it and every probe it stands for fail.
-    void RecordFailure() {
-        LineSet read{};
-        for (int index : trail) {
-            AddLine(read, index / cols);
-            AddLine(read, rows + index % cols);
-        }
-        for (int index : trail) {
-            const std::size_t k = std::size_t(index) * 2 + (work[std::size_t(index)] == CellCrossed ? 1 : 0);
-            if (fails[k]) continue;
-            fails[k] = 1;
-            reads[k] = read;
-        }
     }
 
     void FillLineFields(Step& step, int line) const {
@@ -476,31 +399,27 @@ Step Explainer::Next(const PuzzleModel& model, const GridTable& cells) {
     // makes a line impossible decides its cell the other way.
     bool complete = true;
     s.work = s.grid;
-    s.UpdateProbeRecords();
+    s.records.Update(s.grid, s.rows, s.cols,
+                     [](std::uint8_t then, std::uint8_t) { return then == CellUnknown; });
     for (int index = 0; index < s.rows * s.cols; ++index) {
         if (s.grid[std::size_t(index)] != CellUnknown) continue;
         complete = false;
         for (std::uint8_t assumed : {CellFilled, CellCrossed}) {
-            if (s.fails[std::size_t(index) * 2 + (assumed == CellCrossed ? 1 : 0)]) continue;
+            if (s.records.Failed(std::size_t(index) * 2 + (assumed == CellCrossed ? 1 : 0))) continue;
             s.SetWork(index, assumed);
             const int impossible = s.Propagate();
-            if (impossible < 0) s.RecordFailure();
+            if (impossible < 0) {
+                s.records.RecordFailure(s.trail, s.rows, s.cols, [&](int i) {
+                    return long(i) * 2 + (s.work[std::size_t(i)] == CellCrossed ? 1 : 0);
+                });
+            }
             for (int i : s.trail) s.work[std::size_t(i)] = CellUnknown;
             s.trail.clear();
             if (impossible < 0) continue;
-            const int column = index % s.cols;
-            const int row = index / s.cols;
-            step.kind = Step::Kind::Probe;
-            // The cell is named in its line across the impossible one.
-            const bool impossibleRow = impossible < s.rows;
-            s.FillLineFields(step, impossibleRow ? s.rows + column : row);
-            step.cells.emplace_back(impossibleRow ? row + 1 : column + 1,
-                                    ModelValue(assumed == CellFilled ? CellCrossed : CellFilled));
-            step.probeColumn = column + 1;
-            step.probeRow = row + 1;
+            const auto [line, place] = probing::MakeProbe(step, index, impossible, s.rows, s.cols);
+            s.FillLineFields(step, line);
+            step.cells.emplace_back(place, ModelValue(assumed == CellFilled ? CellCrossed : CellFilled));
             step.assumed = ModelValue(assumed);
-            step.impossibleRow = impossibleRow;
-            step.impossibleLine = impossibleRow ? impossible + 1 : impossible - s.rows + 1;
             return step;
         }
     }
@@ -537,67 +456,25 @@ void ApplyStep(const Step& step, GridTable& cells) {
 
 namespace {
 
-// The runs of equal value among a step's cells: (first, last, value).
-struct Run {
-    int first;
-    int last;
-    i16 value;
-};
+using words::Run;
+using words::Runs;
 
-std::vector<Run> Runs(const std::vector<std::pair<int, i16>>& cells) {
-    std::vector<Run> runs;
-    for (const auto& [p, v] : cells) {
-        if (!runs.empty() && runs.back().value == v && runs.back().last + 1 == p) {
-            runs.back().last = p;
-        } else {
-            runs.push_back({p, p, v});
-        }
-    }
-    return runs;
+std::string Clues(const std::vector<int>& clues) {
+    std::vector<std::string> texts;
+    for (int clue : clues) texts.push_back(std::to_string(clue));
+    return words::ClueText(texts);
 }
 
-std::string Range(const Run& run, const char* dash) {
-    std::string text = std::to_string(run.first);
-    if (run.last != run.first) text += dash + std::to_string(run.last);
-    return text;
-}
-
-std::string LineName(bool row, int line, bool capital) {
-    std::string text = row ? (capital ? "Строка " : "строка ") : (capital ? "Столбец " : "столбец ");
-    return text + std::to_string(line);
-}
-
-// "(цифра 0)", "(цифра 5)", "(цифры 3 1 2)".
-std::string ClueText(const std::vector<int>& clues) {
-    if (clues.empty()) return "(цифра 0)";
-    std::string text = clues.size() == 1 ? "(цифра" : "(цифры";
-    for (int clue : clues) text += " " + std::to_string(clue);
-    return text + ")";
-}
-
-// "клетки 12–15 и 18 закрашены", "клетка 20 пустая".
-std::string CellsOfValue(const std::vector<Run>& runs, i16 value) {
-    std::vector<std::string> ranges;
-    int count = 0;
-    for (const Run& run : runs) {
-        if (run.value != value) continue;
-        ranges.push_back(Range(run, "–"));
-        count += run.last - run.first + 1;
-    }
-    if (count == 0) return {};
-    std::string text = count == 1 ? "клетка " : "клетки ";
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        if (i > 0) text += i + 1 == ranges.size() ? " и " : ", ";
-        text += ranges[i];
-    }
-    if (value == Filled) return text + (count == 1 ? " закрашена" : " закрашены");
-    return text + (count == 1 ? " пустая" : " пустые");
-}
-
+// "клетки 12–15 и 18 закрашены, а клетка 20 пустая".
 std::string CellsText(const std::vector<std::pair<int, i16>>& cells) {
-    const std::vector<Run> runs = Runs(cells);
-    const std::string filled = CellsOfValue(runs, Filled);
-    const std::string crossed = CellsOfValue(runs, Crossed);
+    const std::vector<Run<i16>> runs = Runs(cells);
+    int count = 0;
+    std::string filled = words::CellsPhrase(
+        runs, [](i16 v) { return v == Filled; }, count);
+    if (count > 0) filled += count == 1 ? " закрашена" : " закрашены";
+    std::string crossed = words::CellsPhrase(
+        runs, [](i16 v) { return v == Crossed; }, count);
+    if (count > 0) crossed += count == 1 ? " пустая" : " пустые";
     if (filled.empty()) return crossed;
     if (crossed.empty()) return filled;
     return filled + ", а " + crossed;
@@ -606,62 +483,37 @@ std::string CellsText(const std::vector<std::pair<int, i16>>& cells) {
 }  // namespace
 
 std::string StepText(const Step& step) {
-    const std::string line = LineName(step.row, step.line, true);
+    const std::string line = words::LineName(step.row, step.line, true);
     switch (step.kind) {
         case Step::Kind::Line: {
             if (step.block != 0) {
                 std::string text = line + ": блок " + std::to_string(step.block) + " (длина " +
                                    std::to_string(step.blockLength) +
                                    ") при любом положении занимает клетки " +
-                                   Range({step.blockFirst, step.blockLast, Filled}, "–");
+                                   words::Range(step.blockFirst, step.blockLast, "–");
                 const auto runs = Runs(step.cells);
                 const bool whole =
                     runs.size() == 1 && runs[0].first == step.blockFirst && runs[0].last == step.blockLast;
                 if (!whole) text += ", так что " + CellsText(step.cells);
                 return text + ".";
             }
-            std::string reason = step.clues.empty()       ? "закрашенных клеток нет"
-                                 : step.clues.size() == 1 ? "при любом положении блока"
-                                                          : "при любом расположении блоков";
-            if (!step.clues.empty()) reason += ", согласном с уже отмеченными клетками";
-            return line + " " + ClueText(step.clues) + ": " + reason + ", " + CellsText(step.cells) + ".";
-        }
-        case Step::Kind::Probe: {
-            const bool fill = step.assumed == Filled;
-            std::string impossible = LineName(step.impossibleRow, step.impossibleLine, false);
-            impossible += step.impossibleRow ? " становится невозможной" : " становится невозможным";
-            const std::string cell =
-                "(" + std::to_string(step.probeColumn) + ", " + std::to_string(step.probeRow) + ")";
-            return line + ": если клетку " + cell + (fill ? " закрасить" : " оставить пустой") +
-                   ", то после выводов по строкам и столбцам " + impossible + "; значит, " +
+            return line + " " + Clues(step.clues) + ": " + words::LineReason(step.clues.size()) + ", " +
                    CellsText(step.cells) + ".";
         }
+        case Step::Kind::Probe:
+            return words::ProbeText(step.row, step.line, step.probeColumn, step.probeRow,
+                                    step.assumed == Filled ? "закрасить" : "оставить пустой",
+                                    step.impossibleRow, step.impossibleLine) +
+                   CellsText(step.cells) + ".";
         case Step::Kind::Contradiction:
-            return "Отметки противоречат цифрам: " + std::string(step.row ? "в строке " : "в столбце ") +
-                   std::to_string(step.line) + " " + ClueText(step.clues) +
-                   (step.clues.empty() ? " есть закрашенные клетки."
-                    : step.clues.size() == 1
-                        ? " блок нельзя поставить так, чтобы он совпал с отметками."
-                        : " блоки нельзя расставить так, чтобы они совпали с отметками.");
+            return words::ContradictionText(step.row, step.line, Clues(step.clues), step.clues.size());
         case Step::Kind::None:
             break;
     }
-    if (step.complete) return "Все клетки решены.";
-    return "Ни одна строка или столбец сами по себе и ни одна проба клетки больше ничего не решают: "
-           "дальше решает только перебор.";
+    return words::EndText(step.complete);
 }
 
 namespace {
-
-// The cells decided so far, for the listener.
-class GridView : public CellView {
-public:
-    explicit GridView(const GridTable& cells) : cells_(cells) {}
-    i16 Cell(int column, int row) const override { return cells_(column, row); }
-
-private:
-    const GridTable& cells_;
-};
 
 // "1 шаг", "3 шага", "12 шагов".
 std::string StepsText(int n) { return std::to_string(n) + " " + CountedWord(n, "шаг", "шага", "шагов"); }
@@ -671,31 +523,19 @@ std::string StepsText(int n) { return std::to_string(n) + " " + CountedWord(n, "
 Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener) {
     Walk walk;
     Explainer explainer;
-    Progress progress;
-    const GridView view(walk.cells);
-    for (;;) {
-        if (listener != nullptr && listener->Poll(progress, view)) {
-            walk.stopped = true;
-            return walk;
-        }
-        Step step = explainer.Next(model, walk.cells);
-        if (step.kind != Step::Kind::Line && step.kind != Step::Kind::Probe) {
-            walk.last = std::move(step);
-            return walk;
-        }
-        ApplyStep(step, walk.cells);
-        progress.row = step.row;
-        progress.line = step.line;
-        for (const auto& [p, v] : step.cells) (v == Filled ? progress.filled : progress.crossed) += 1;
-        walk.steps.push_back(std::move(step));
-    }
+    const words::GridView view(walk.cells);
+    words::WalkSteps(
+        walk, listener, view, [&](const GridTable& cells) { return explainer.Next(model, cells); },
+        [&](const Step& step, Progress& progress) {
+            ApplyStep(step, walk.cells);
+            for (const auto& [p, v] : step.cells) (v == Filled ? progress.filled : progress.crossed) += 1;
+        });
+    return walk;
 }
 
 Grade GradePuzzle(const PuzzleModel& model, Listener* listener) {
-    Grade grade;
     const Walk walk = WalkFromEmpty(model, listener);
-    for (const Step& step : walk.steps) (step.kind == Step::Kind::Line ? grade.lines : grade.probes) += 1;
-    if (walk.last.complete) grade.hardest = grade.probes > 0 ? Grade::Hardest::Probe : Grade::Hardest::Line;
+    Grade grade = words::GradeOfWalk(walk);
     if (walk.stopped) return grade;
     // The exact solver reads the model's cells: a copy with none decided.
     auto empty = std::make_unique<PuzzleModel>(model);
@@ -740,32 +580,9 @@ std::string GradeText(const Grade& grade) {
 }
 
 std::string StepLine(const Step& step) {
-    const std::string line = (step.row ? "row " : "column ") + std::to_string(step.line);
-    switch (step.kind) {
-        case Step::Kind::Line:
-        case Step::Kind::Probe: {
-            std::string text = line + (step.cells.size() == 1 ? ": cell " : ": cells ");
-            // "cells 1-3, 5 filled, 7 crossed": the value after the last of
-            // the runs in a row that share it.
-            const std::vector<Run> runs = Runs(step.cells);
-            for (std::size_t i = 0; i < runs.size(); ++i) {
-                if (i > 0) text += ", ";
-                text += Range(runs[i], "-");
-                if (i + 1 == runs.size() || runs[i + 1].value != runs[i].value)
-                    text += runs[i].value == Filled ? " filled" : " crossed";
-            }
-            if (step.kind == Step::Kind::Line) return text + "; line";
-            return text + "; probe (" + std::to_string(step.probeColumn) + "," +
-                   std::to_string(step.probeRow) + ") " + (step.assumed == Filled ? "filled" : "crossed") +
-                   " -> " + (step.impossibleRow ? "row " : "column ") + std::to_string(step.impossibleLine) +
-                   " impossible";
-        }
-        case Step::Kind::Contradiction:
-            return line + ": impossible";
-        case Step::Kind::None:
-            break;
-    }
-    return step.complete ? "complete" : "none";
+    return words::StepLineOf(
+        step, Runs(step.cells), [](i16 v) { return v == Filled ? "filled" : "crossed"; },
+        step.assumed == Filled ? "filled" : "crossed");
 }
 
 }  // namespace plometa::exact

@@ -108,13 +108,18 @@ std::string StepText(const Step& step);
 std::string StepLine(const Step& step);
 
 // The steps from the empty grid until every cell is decided or no rule
-// applies, as plometa-solve --explain prints them.
-struct Walk {
-    std::vector<Step> steps;  // the Line and Probe steps, in order
-    Step last;                // where they ended: None (complete or not) or Contradiction
-    GridTable cells{};        // the cells they decided, addressed (column, row)
-    bool stopped = false;     // the listener stopped them (last is then None)
+// applies, as plometa-solve --explain prints them (for black and white and,
+// in colour_explain.h, for colour).
+template <class StepType, class CellsType>
+struct WalkOf {
+    std::vector<StepType> steps;  // the Line and Probe steps, in order
+    StepType last;                // where they ended: None (complete or not) or Contradiction
+    CellsType cells{};            // the cells they decided
+    bool stopped = false;         // the listener stopped them (last is then None)
 };
+
+// Its cells addressed (column, row).
+using Walk = WalkOf<Step, GridTable>;
 
 // Reads only the model's size and clues.  The listener, which may be
 // nullptr, is asked before every step, with the line of the step before and

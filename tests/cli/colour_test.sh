@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The plain colour run of plometa-solve: its output with the palette, its
-# endings and exit codes, the options that refuse a colour puzzle, Ctrl+C.
+# endings and exit codes, --explain and --grade, the options that refuse a
+# colour puzzle, Ctrl+C.
 #   colour_test.sh PLOMETA_SOLVE DATA_DIR
 set -u
 solve=$1
@@ -87,6 +88,7 @@ check "read error: a message, no palette, no grid" \
 # the palette and its first solution, exit 0; none: the run's grid, exit 1.
 run "$data/colour/mushroom.non"
 cp "$work/out" "$work/plain"
+cp "$work/out" "$work/plain_mushroom"
 run --complete "$data/colour/mushroom.non"
 check "complete, solved by the run: exit 0" test "$status" -eq 0
 check "complete, solved by the run: output" test "$(cat "$work/out")" = "$(sed '/^palette$/,$d' "$work/plain"
@@ -111,12 +113,53 @@ check "complete, none: answer" test "$(sed -n '6,7p' "$work/out")" = "$(printf '
 check "complete, none: the run's palette and grid" \
     test "$(sed -n '/^palette$/,$p' "$work/out")" = "$(sed -n '/^palette$/,$p' "$work/plain")"
 
-# Every other solving option refuses a colour puzzle for now.
-for option in --explain --grade --trace --initial-rules; do
+# --explain: every step on a line of its own, the colours by their letters,
+# then the palette and the grid; exit 0 when the steps solve the puzzle.
+run --explain "$data/colour/mushroom.non"
+check "explain: exit 0" test "$status" -eq 0
+check "explain: first step" test "$(line 1)" = "row 2: cells 1-2 colour a, 3 colour b, 4-5 colour a, 6 colour b, 7 colour a; line"
+check "explain: cells narrowed, not decided" test "$(line 3)" = "row 1: cells 1-2 not b/c, 3-5 colour a, 6-7 not b/c; line"
+check "explain: the background crossed" grep -qx 'column 1: cells 1, 4-6 crossed; line' "$work/out"
+check "explain: steps, then the palette and grid of the plain run" \
+    test "$(sed '/^palette$/,$d' "$work/out" | grep -cv '; line$')" -eq 0 -a \
+    "$(sed -n '/^palette$/,$p' "$work/out")" = "$(sed -n '/^palette$/,$p' "$work/plain_mushroom")"
+run --grade "$data/colour/mushroom.non"
+check "grade, line: exit 0" test "$status" -eq 0
+check "grade, line: output" test "$(cat "$work/out")" = "grade line; line 15, probe 0; unique"
+
+# Two solutions: the steps stop with cells open, exit 1; the grade finds both.
+run --explain "$work/two.non"
+check "explain, not solved: exit 1" test "$status" -eq 1
+check "explain, not solved: a cell narrowed" grep -qx 'row 1: cells 1-2, 5 not b; line' "$work/out"
+check "explain, not solved: the grid" test "$(grid)" = "$(printf '..xxx\n..xxx\nxxxxx\nxxxxx\nxxxxb')"
+run --grade "$work/two.non"
+check "grade, two solutions: exit 0" test "$status" -eq 0
+check "grade, two solutions" test "$(cat "$work/out")" = "grade search; line 8, probe 0; multiple"
+
+# A probe, where line steps stall: assuming the background in cell (1,3)
+# leaves row 4 no arrangement.
+printf 'width 6\nheight 5\ncolor a #ff0000\ncolor b #0000ff\n\nrows\n1a,1b\n1a,1a\n1b,1a,1b\n4b\n1a,2a\n\ncolumns\n1b\n1a,1b,1a\n1a,1b\n1b,1a,1b\n1a,1b,1a\n1b,1a\n' \
+    >"$work/probe.non"
+run --explain "$work/probe.non"
+check "explain, probe: the step" grep -qx 'column 1: cell 3 colour b; probe (1,3) crossed -> row 4 impossible' "$work/out"
+check "explain, probe: exit 1" test "$status" -eq 1
+run --grade "$work/probe.non"
+check "grade, probe" test "$(cat "$work/out")" = "grade search; line 16, probe 3; multiple"
+
+# No solution: the steps end at the line found impossible, before the palette.
+run --explain "$work/contradiction.non"
+check "explain, contradiction: exit 1" test "$status" -eq 1
+check "explain, contradiction: the last line" test "$(sed -n '/^palette$/{x;p;q};h' "$work/out")" = "row 1: impossible"
+run --grade "$work/contradiction.non"
+check "grade, no solution: exit 1" test "$status" -eq 1
+check "grade, no solution" test "$(cat "$work/out")" = "grade search; line 4, probe 0; none"
+
+# --initial-rules and --trace refuse a colour puzzle for now.
+for option in --trace --initial-rules; do
     run "$option" "$work/two.non"
     check "$option: exit 2" test "$status" -eq 2
     check "$option: nothing on standard output" test ! -s "$work/out"
-    check "$option: the reason" grep -q '^plometa-solve: a colour puzzle has the plain run and --complete only' "$work/err"
+    check "$option: the reason" grep -q '^plometa-solve: a colour puzzle has the plain run, --complete, --explain and --grade only' "$work/err"
 done
 
 # Ctrl+C stops the run at its first line: the open grid, exit 1.  strace
@@ -143,6 +186,21 @@ if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
     check "interrupted, complete: run stopped" test "$(line 1)" = stopped
     check "interrupted, complete: answer" test "$(sed -n '5,6p' "$work/out")" = "$(printf 'complete stopped\nguesses 0')"
     check "interrupted, complete: the grid open" test "$(grid | grep -c '^\.\{100\}$')" -eq 100
+
+    # And --explain and --grade: the walk stops before its first step.
+    for option in --explain --grade; do
+        env --default-signal=INT ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+            strace -o /dev/null -e trace=rt_sigaction -e inject=rt_sigaction:delay_exit=300000 \
+            "$solve" "$option" "$big" >"$work/out" 2>"$work/err" &
+        interrupt_when $! has_caught_int
+        check "interrupted, $option: the handler was there" $sent
+        check "interrupted, $option: exit 1" test "$status" -eq 1
+        if [ "$option" = --explain ]; then
+            check "interrupted, --explain: no step" test "$(line 1)" = palette
+            check "interrupted, --explain: the grid open" test "$(grid | grep -c '^\.\{100\}$')" -eq 100
+        fi
+    done
+    check "interrupted, --grade: the grade" test "$(cat "$work/out")" = "grade search; line 0, probe 0; stopped"
 else
     echo "skipped: SIGINT during the colour run (strace cannot trace here)"
 fi

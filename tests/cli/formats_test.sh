@@ -126,25 +126,30 @@ for file in "${colour_files[@]}"; do
     check "$name --to-cwd: exit 2" test "$status" -eq 2
     check "$name --to-cwd: no output" test ! -s "$work/out"
     check "$name --to-cwd: the reason" test "$(cat "$work/err")" = "plometa-solve: Цветной кроссворд нельзя сохранить в формате CWD: он только для чёрно-белых. Сохраните его как .non или XML."
-    # Solved by the colour run and by the exact solver after it, alike from
-    # every format; the other ways of solving refuse it (colour_test.sh has
-    # the details).
+    # Solved by the colour run and by the exact solver after it, explained
+    # and graded, alike from every format; the other ways of solving refuse
+    # it (colour_test.sh has the details).
+    for args in "" "--explain" "--grade"; do
+        # shellcheck disable=SC2086
+        run $args "$file"
+        cp "$work/out" "$work/want"
+        want=$status
+        for converted in "$work/colour.non" "$work/colour.xml"; do
+            # shellcheck disable=SC2086
+            run $args "$converted"
+            check "$name $args as $(basename "$converted"): alike" cmp -s "$work/out" "$work/want"
+            check "$name $args as $(basename "$converted"): the same exit" test "$status" -eq "$want"
+        done
+    done
+    check "$name --grade: a grade" grep -Eq '^grade (line|probe|search); ' "$work/want"
     run "$file"
     check "$name: the colour run" grep -qx palette "$work/out"
-    cp "$work/out" "$work/want"
-    for converted in "$work/colour.non" "$work/colour.xml"; do
-        run "$converted"
-        check "$name as $(basename "$converted"): solved alike" cmp -s "$work/out" "$work/want"
-    done
     run --complete "$file"
     check "$name --complete: exit 0" test "$status" -eq 0
     check "$name --complete: an answer" grep -Eqx 'complete (unique|multiple)' "$work/out"
-    for args in "--explain" "--grade" "--initial-rules"; do
-        # shellcheck disable=SC2086
-        run $args "$file"
-        check "$name $args: exit 2" test "$status" -eq 2
-        check "$name $args: nothing on standard output" test ! -s "$work/out"
-    done
+    run --initial-rules "$file"
+    check "$name --initial-rules: exit 2" test "$status" -eq 2
+    check "$name --initial-rules: nothing on standard output" test ! -s "$work/out"
 done
 run --to-xml "$work/two.non"
 check "two.non --to-xml: the palette" test "$(grep '<color' "$work/out")" = "$(printf '%s\n' '<color name="white" char=".">ffffff</color>' '<color name="red" char="r">ff0000</color>' '<color name="blue" char="B">0000ff</color>')"

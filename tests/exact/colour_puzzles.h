@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,16 @@ inline std::vector<Cells> Picture(const std::vector<std::string>& rows) {
         Cells& line = picture.emplace_back();
         for (char ch : row) line.push_back(ch == '.' ? 0 : ch - 'a' + 1);
     }
+    return picture;
+}
+
+// A random picture: each cell the background one time in `background`, else
+// one of the colours.
+inline std::vector<Cells> RandomPicture(std::mt19937& random, int rows, int cols, int colours,
+                                        unsigned background) {
+    std::vector<Cells> picture(std::size_t(rows), Cells(std::size_t(cols), 0));
+    for (Cells& row : picture)
+        for (int& cell : row) cell = random() % background == 0 ? 0 : 1 + int(random() % unsigned(colours));
     return picture;
 }
 

@@ -183,13 +183,8 @@ TEST(ColourRun, AgreesWithEverySolutionOfTinyRandomPuzzles) {
     for (int round = 0; round < 3000; ++round) {
         const int rows = 1 + int(random() % 5), cols = 1 + int(random() % 5);
         const int colours = 2 + int(random() % 2);
-        auto draw = [&] {
-            std::vector<Cells> picture(std::size_t(rows), Cells(std::size_t(cols), 0));
-            // Background about a third of the cells.
-            for (Cells& row : picture)
-                for (int& cell : row) cell = random() % 3 == 0 ? 0 : 1 + int(random() % unsigned(colours));
-            return picture;
-        };
+        // Background about a third of the cells.
+        auto draw = [&] { return RandomPicture(random, rows, cols, colours, 3); };
         const std::vector<Cells> picture = draw();
         const Puzzle puzzle = PuzzleOf(picture, round % 4 == 0 ? draw() : picture, colours);
         SCOPED_TRACE("round " + std::to_string(round));
