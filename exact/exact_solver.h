@@ -111,21 +111,24 @@ struct Result {
 Result Complete(const PuzzleModel& model, Listener* listener, const Options& options = {});
 
 // A colour puzzle (puzzle.colourCount > 0) from the cells given, each the
-// set of colours still open for it (FullColourGrid for a fresh start): colour
-// line logic to its end (colour_run.h), then the SAT stage with the colour
-// encoding (sat_stage.h).  The listener is asked before every line and
-// every 10 ms or so in the SAT stage; its cells read Filled where a cell has
-// one colour, Crossed where it is decided background.
+// set of colours still open for it (FullColourGrid for a fresh start):
+// propagation and probing over sets of colours, the search black and white
+// uses, and past its budget the SAT stage with the colour encoding
+// (sat_stage.h).  Of the options, the search's budget and restarts and the
+// skip of probes apply.  The listener is asked before every line and every
+// 10 ms or so in the SAT stage; its cells read Filled where a cell has one
+// colour, Crossed where it is decided background.
 struct ColourResult {
     Answer answer = Answer::Stopped;
-    std::int64_t guesses = 0;  // the SAT stage's conflicts
+    std::int64_t guesses = 0;  // the search's branch decisions, plus the SAT stage's conflicts
     // With Unique and Multiple: a colour per cell, row by row (0 the
     // background, 1.. the palette's colours).
     std::vector<std::uint8_t> solution;
     std::vector<std::uint8_t> second;  // with Multiple: another solution
 };
 
-ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& given, Listener* listener);
+ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& given, Listener* listener,
+                            const Options& options = {});
 
 // The answer as the command line prints it: "unique", "multiple", "none" or
 // "stopped".

@@ -92,15 +92,6 @@ void Propagator::Undo(std::size_t mark) {
     }
 }
 
-Progress Propagator::Shown() const {
-    Progress progress;
-    progress.line = 1;
-    progress.filled = filled_;
-    progress.crossed = crossed_;
-    progress.guesses = guesses;
-    return progress;
-}
-
 std::vector<std::pair<int, int>> Propagator::Implications() {
     std::vector<std::pair<int, int>> implications;
     for (int cell = 0; cell < static_cast<int>(cells_.size()) && !stopped_; ++cell) {

@@ -41,8 +41,6 @@ public:
     }
 
     const Grid& Cells() const { return cells_; }
-    // What the listener is shown now.
-    Progress Shown() const;
 
     // Decides a cell outside a line solve: both its lines are queued.
     void Decide(int cell, std::uint8_t value);
@@ -69,8 +67,6 @@ private:
     const Puzzle& puzzle_;
     Grid cells_;                  // row by row
     std::vector<LineBits> bits_;  // per line, the same cells as bit sets
-    int filled_ = 0;
-    int crossed_ = 0;
     LineCache cache_;
     // Probing: what a cell's first probe decided, the cells both probes
     // agree on, the gains of the cell probed last and each cell's last gains.

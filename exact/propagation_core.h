@@ -8,11 +8,11 @@
 // A propagator derives from PropagationCore<Itself> and gives it, as
 // members the core may call:
 //   bool SolveLine(int line)       narrows the line's cells (false: no arrangement)
-//   Progress Shown() const         what the listener is shown
 //   bool Open(int cell) const      the cell is still undecided
 //   ProbeVerdict ProbeCell(int cell)   probes the cell every way, each undone
 //   bool ApplyProbes(int cell)     decides what the probes found, and propagates
-// and reports each change of a cell outside a probe with Changed(cell).
+// and reports each change of a cell outside a probe with Changed(cell); it
+// keeps unknown_, filled_ and crossed_, the figures the listener is shown.
 #pragma once
 
 #include <algorithm>
@@ -100,6 +100,16 @@ public:
 
     // Queues a line to be solved.
     void Enqueue(int line) { queue_.Push(line); }
+
+    // What the listener is shown now.
+    Progress Shown() const {
+        Progress progress;
+        progress.line = 1;
+        progress.filled = filled_;
+        progress.crossed = crossed_;
+        progress.guesses = guesses;
+        return progress;
+    }
 
     // Solves queued lines until none is left.  False on a contradiction or a
     // stop (Stopped tells which); the queue is empty either way.
@@ -205,6 +215,8 @@ protected:
     LineQueue queue_;
     std::vector<int> trail_;  // cells changed, in order
     int unknown_ = 0;         // cells undecided
+    int filled_ = 0;          // cells decided filled (in colour: down to one colour)
+    int crossed_ = 0;         // cells decided crossed (in colour: down to the background)
     std::int64_t lines_ = 0;
 
 private:
@@ -218,7 +230,7 @@ private:
 
     bool Poll(int line) {
         if (listener_ == nullptr) return false;
-        Progress progress = Self().Shown();
+        Progress progress = Shown();
         progress.row = line < rows_;
         progress.line = progress.row ? line + 1 : line - rows_ + 1;
         return listener_->Poll(progress, Self());
