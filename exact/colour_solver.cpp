@@ -5,6 +5,7 @@
 // top's cells, to the SAT stage with the colour encoding (sat_stage.h).
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -31,18 +32,35 @@ ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& 
     ColourResult result;
     ColourPropagator state(puzzle, given, listener, options.skipProbes);
     for (int line = 0; line < puzzle.LineCount(); ++line) state.Enqueue(line);
-    // Colour has no counting across lines: probing is all a node adds.
-    const SearchOutcome<ColourGrid> search =
-        DepthFirst(state, options, [](std::size_t, bool) { return true; });
-    result.guesses = state.guesses;
-    if (!search.overBudget) {
-        result.answer = search.answer;
-        if (search.answer == Answer::Unique || search.answer == Answer::Multiple)
-            result.solution = ColoursOf(search.first);
-        if (search.answer == Answer::Multiple) result.second = ColoursOf(search.second);
+    // Probing at the top within the search's budget: where it needs more,
+    // the search would rarely end within its own, and the SAT stage decides
+    // such puzzles sooner without it.
+    Options search = options;
+    search.searchBudget = options.colourSearchBudget;
+    state.LimitProbing(search.searchBudget);
+    const bool ok = state.Propagate() && state.ProbeNode(0);
+    if (!ok) {
+        result.answer = state.Stopped() ? Answer::Stopped : Answer::None;
         return result;
     }
-    state.Undo(search.top);
+    SearchOutcome<ColourGrid> outcome;
+    if (state.Cut()) {
+        outcome.overBudget = true;
+        outcome.top = state.TrailSize();
+    } else {
+        // Colour has no counting across lines: probing is all a node adds.
+        state.LimitProbing(std::numeric_limits<std::int64_t>::max());
+        outcome = DepthFirst(state, search, [](std::size_t, bool) { return true; });
+    }
+    result.guesses = state.guesses;
+    if (!outcome.overBudget) {
+        result.answer = outcome.answer;
+        if (outcome.answer == Answer::Unique || outcome.answer == Answer::Multiple)
+            result.solution = ColoursOf(outcome.first);
+        if (outcome.answer == Answer::Multiple) result.second = ColoursOf(outcome.second);
+        return result;
+    }
+    state.Undo(outcome.top);
     ColourSatOutcome sat = RunColourSatStage(puzzle, state.Cells(), listener, state, state.Shown());
     result.answer = sat.answer;
     result.guesses += sat.conflicts;

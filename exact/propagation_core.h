@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "exact/exact_solver.h"
@@ -129,6 +130,12 @@ public:
         return true;
     }
 
+    // Probing gives up once the propagator has solved `lines` lines in all:
+    // the cells stay as they stand, all it decided holds, but another probe
+    // might decide more.  Cut() tells whether it gave up.
+    void LimitProbing(std::int64_t lines) { probeLimit_ = lines; }
+    bool Cut() const { return cut_; }
+
     // Probes every open cell until a whole round decides nothing; only cells
     // in lines changed since trail mark `since` (all when 0).  False on a
     // contradiction (or a stop).
@@ -150,6 +157,10 @@ public:
         int quietSince = 0;  // cells probed since the last change
         for (int cell = 0; quietSince < count && unknown_ > 0; cell = cell + 1 == count ? 0 : cell + 1) {
             ++quietSince;
+            if (lines_ >= probeLimit_) {
+                cut_ = true;
+                break;
+            }
             if (!Self().Open(cell)) continue;
             if (!touched_[std::size_t(cell / cols_)] && !touched_[std::size_t(rows_ + cell % cols_)])
                 continue;
@@ -251,6 +262,8 @@ private:
     }
 
     std::vector<std::uint8_t> touched_;  // per line: changed at this node
+    std::int64_t probeLimit_ = std::numeric_limits<std::int64_t>::max();
+    bool cut_ = false;
     bool probing_ = false;
     std::uint64_t clock_ = 0;
     std::vector<std::uint64_t> lineVersion_;  // per line: the clock at its last change

@@ -47,14 +47,18 @@ public:
 };
 
 // The ways through the solver each round: as the programs use it, the
-// search alone (no budget: it never hands over), the search handing over
-// wherever it would guess (budget 0), the search restarting after every
-// dead end with every probe made, and the SAT stage alone.
+// search alone (no budget: it never hands over), the hand-over from line
+// logic (budget 0, which cuts probing at once), a budget of a few lines
+// (probing cut short, or the search handing over after it), the search
+// restarting after every dead end with every probe made, and the SAT stage
+// alone.
 TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
     exact::Options searchAlone;
-    searchAlone.searchBudget = std::numeric_limits<std::int64_t>::max();
+    searchAlone.colourSearchBudget = std::numeric_limits<std::int64_t>::max();
     exact::Options handOver;
-    handOver.searchBudget = 0;
+    handOver.colourSearchBudget = 0;
+    exact::Options smallBudget;
+    smallBudget.colourSearchBudget = 40;
     exact::Options restarting = searchAlone;
     restarting.restartUnit = 1;
     restarting.skipProbes = false;
@@ -83,6 +87,7 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         const exact::ColourResult search = exact::CompleteColour(puzzle, given, nullptr, searchAlone);
         searched += search.guesses > 0 ? 1 : 0;
         const exact::ColourResult handed = exact::CompleteColour(puzzle, given, nullptr, handOver);
+        const exact::ColourResult small = exact::CompleteColour(puzzle, given, nullptr, smallBudget);
         const exact::ColourResult restarted = exact::CompleteColour(puzzle, given, nullptr, restarting);
         // The SAT stage alone, on the cells as given.
         const exact::ColourSatOutcome alone = exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {});
@@ -98,6 +103,7 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
              {std::tuple{"whole", whole.answer, whole.solution, whole.second},
               std::tuple{"search alone", search.answer, search.solution, search.second},
               std::tuple{"handed over", handed.answer, handed.solution, handed.second},
+              std::tuple{"small budget", small.answer, small.solution, small.second},
               std::tuple{"restarted", restarted.answer, restarted.solution, restarted.second},
               std::tuple{"SAT stage alone", alone.answer, alone.solution, alone.second}}) {
             SCOPED_TRACE(way);
