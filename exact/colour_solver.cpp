@@ -32,13 +32,16 @@ ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& 
     ColourResult result;
     ColourPropagator state(puzzle, given, listener, options.skipProbes);
     for (int line = 0; line < puzzle.LineCount(); ++line) state.Enqueue(line);
-    // Probing at the top within the search's budget: where it needs more,
-    // the search would rarely end within its own, and the SAT stage decides
-    // such puzzles sooner without it.
     Options search = options;
     search.searchBudget = options.colourSearchBudget;
-    state.LimitProbing(search.searchBudget);
-    const bool ok = state.Propagate() && state.ProbeNode(0);
+    // Line logic, then probing at the top within its budget, counted after
+    // line logic: past it the puzzle goes to the SAT stage as it stands.
+    bool ok = state.Propagate();
+    const std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+    state.LimitProbing(options.colourProbeBudget > unlimited - state.Lines()
+                           ? unlimited
+                           : state.Lines() + options.colourProbeBudget);
+    ok = ok && state.ProbeNode(0);
     if (!ok) {
         result.answer = state.Stopped() ? Answer::Stopped : Answer::None;
         return result;
@@ -49,7 +52,7 @@ ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& 
         outcome.top = state.TrailSize();
     } else {
         // Colour has no counting across lines: probing is all a node adds.
-        state.LimitProbing(std::numeric_limits<std::int64_t>::max());
+        state.LimitProbing(unlimited);
         outcome = DepthFirst(state, search, [](std::size_t, bool) { return true; });
     }
     result.guesses = state.guesses;

@@ -46,19 +46,23 @@ public:
     int polls = 0;
 };
 
-// The ways through the solver each round: as the programs use it, the
-// search alone (no budget: it never hands over), the hand-over from line
-// logic (budget 0, which cuts probing at once), a budget of a few lines
-// (probing cut short, or the search handing over after it), the search
-// restarting after every dead end with every probe made, and the SAT stage
-// alone.
+// The ways through the solver each round: as the programs use it; the
+// search alone (no budget: it never hands over); the SAT stage from line
+// logic (no probing), from the probed top (wherever the search would
+// guess), and from the search's top after a few lines of search; the
+// search restarting after every dead end with every probe made; and the SAT
+// stage alone.
 TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
+    const std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
     exact::Options searchAlone;
-    searchAlone.colourSearchBudget = std::numeric_limits<std::int64_t>::max();
-    exact::Options handOver;
-    handOver.colourSearchBudget = 0;
-    exact::Options smallBudget;
-    smallBudget.colourSearchBudget = 40;
+    searchAlone.colourSearchBudget = unlimited;
+    searchAlone.colourProbeBudget = unlimited;
+    exact::Options fromLines;
+    fromLines.colourProbeBudget = 0;
+    exact::Options fromTop = searchAlone;
+    fromTop.colourSearchBudget = 0;
+    exact::Options midSearch = searchAlone;
+    midSearch.colourSearchBudget = 10;
     exact::Options restarting = searchAlone;
     restarting.restartUnit = 1;
     restarting.skipProbes = false;
@@ -86,8 +90,9 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         }
         const exact::ColourResult search = exact::CompleteColour(puzzle, given, nullptr, searchAlone);
         searched += search.guesses > 0 ? 1 : 0;
-        const exact::ColourResult handed = exact::CompleteColour(puzzle, given, nullptr, handOver);
-        const exact::ColourResult small = exact::CompleteColour(puzzle, given, nullptr, smallBudget);
+        const exact::ColourResult lines = exact::CompleteColour(puzzle, given, nullptr, fromLines);
+        const exact::ColourResult top = exact::CompleteColour(puzzle, given, nullptr, fromTop);
+        const exact::ColourResult mid = exact::CompleteColour(puzzle, given, nullptr, midSearch);
         const exact::ColourResult restarted = exact::CompleteColour(puzzle, given, nullptr, restarting);
         // The SAT stage alone, on the cells as given.
         const exact::ColourSatOutcome alone = exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {});
@@ -102,8 +107,9 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         for (const auto& [way, answer, solution, second] :
              {std::tuple{"whole", whole.answer, whole.solution, whole.second},
               std::tuple{"search alone", search.answer, search.solution, search.second},
-              std::tuple{"handed over", handed.answer, handed.solution, handed.second},
-              std::tuple{"small budget", small.answer, small.solution, small.second},
+              std::tuple{"from line logic", lines.answer, lines.solution, lines.second},
+              std::tuple{"from the top", top.answer, top.solution, top.second},
+              std::tuple{"mid-search", mid.answer, mid.solution, mid.second},
               std::tuple{"restarted", restarted.answer, restarted.solution, restarted.second},
               std::tuple{"SAT stage alone", alone.answer, alone.solution, alone.second}}) {
             SCOPED_TRACE(way);
