@@ -55,6 +55,15 @@ struct Options {
     // of milliseconds: the two shared puzzles that need more (150 000 and
     // 115 000 lines) take the same time through the SAT stage.
     std::int64_t searchBudget = 20'000;
+    // The same for colour puzzles, and the lines probing at their top may
+    // solve after line logic before the puzzle goes to the SAT stage as it
+    // stands (where probing needs more, the search would rarely end within
+    // its budget).  A colour line costs the line solver several times a
+    // black-and-white one, and the SAT stage decides the shared colour
+    // puzzles that line logic leaves open in tens of milliseconds: more
+    // search and probing there only adds to their time.
+    std::int64_t colourSearchBudget = 5'000;
+    std::int64_t colourProbeBudget = 5'000;
     bool implications = true;  // the probes' implications as clauses
     bool beliefPhases = true;  // decision phases from belief propagation
     int beliefRounds = 50;     // at most; fewer when the messages settle
@@ -111,21 +120,24 @@ struct Result {
 Result Complete(const PuzzleModel& model, Listener* listener, const Options& options = {});
 
 // A colour puzzle (puzzle.colourCount > 0) from the cells given, each the
-// set of colours still open for it (FullColourGrid for a fresh start): colour
-// line logic to its end (colour_run.h), then the SAT stage with the colour
-// encoding (sat_stage.h).  The listener is asked before every line and
-// every 10 ms or so in the SAT stage; its cells read Filled where a cell has
-// one colour, Crossed where it is decided background.
+// set of colours still open for it (FullColourGrid for a fresh start):
+// propagation and probing over sets of colours, the search black and white
+// uses, and past its budget the SAT stage with the colour encoding
+// (sat_stage.h).  Of the options, the colour budgets, the restarts and the
+// skip of probes apply.  The listener is asked before every line and every
+// 10 ms or so in the SAT stage; its cells read Filled where a cell has one
+// colour, Crossed where it is decided background.
 struct ColourResult {
     Answer answer = Answer::Stopped;
-    std::int64_t guesses = 0;  // the SAT stage's conflicts
+    std::int64_t guesses = 0;  // the search's branch decisions, plus the SAT stage's conflicts
     // With Unique and Multiple: a colour per cell, row by row (0 the
     // background, 1.. the palette's colours).
     std::vector<std::uint8_t> solution;
     std::vector<std::uint8_t> second;  // with Multiple: another solution
 };
 
-ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& given, Listener* listener);
+ColourResult CompleteColour(const Puzzle& puzzle, const std::vector<ColourSet>& given, Listener* listener,
+                            const Options& options = {});
 
 // The answer as the command line prints it: "unique", "multiple", "none" or
 // "stopped".

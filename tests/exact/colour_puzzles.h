@@ -135,6 +135,94 @@ inline std::vector<std::vector<Cells>> Solutions(const Puzzle& puzzle) {
     return out;
 }
 
+// Random clues for a line: blocks of random lengths and colours that fit
+// it, or now and then one cell too many.
+inline void AddRandomClues(Puzzle& puzzle, int length, int colours, std::mt19937& random) {
+    std::vector<std::uint8_t>& lengths = puzzle.clues.emplace_back();
+    std::vector<std::uint8_t>& colour = puzzle.colours.emplace_back();
+    const int blocks = int(random() % unsigned(length / 2 + 2));
+    int used = 0;
+    for (int k = 0; k < blocks; ++k) {
+        const int c = 1 + int(random() % unsigned(colours));
+        const int gap = k > 0 && colour.back() == c ? 1 : 0;
+        const int len = 1 + int(random() % 3);
+        if (used + gap + len > length + (random() % 8 == 0 ? 1 : 0)) break;
+        used += gap + len;
+        lengths.push_back(std::uint8_t(len));
+        colour.push_back(std::uint8_t(c));
+    }
+}
+
+struct TinyPuzzle {
+    Puzzle puzzle;
+    ColourGrid given;  // the cells' sets to start from
+};
+
+// A tiny colour puzzle drawn at random, up to 5 × 5 (or size × size) with 2
+// or 3 colours, by
+// the round: clues from two pictures (round % 4 == 0: often no solution),
+// drawn as clues (1: some lines do not fit), or from one picture; every
+// fifth with some cells given as sets of colours.
+inline TinyPuzzle DrawTinyPuzzle(int round, std::mt19937& random, int size = 5) {
+    const int rows = 1 + int(random() % unsigned(size)), cols = 1 + int(random() % unsigned(size));
+    const int colours = 2 + int(random() % 2);
+    const unsigned background = 2 + random() % 2;  // one cell in two or three
+    auto draw = [&] {
+        std::vector<Cells> picture(std::size_t(rows), Cells(std::size_t(cols), 0));
+        for (Cells& row : picture)
+            for (int& cell : row)
+                cell = random() % background == 0 ? 0 : 1 + int(random() % unsigned(colours));
+        return picture;
+    };
+    TinyPuzzle tiny;
+    Puzzle& puzzle = tiny.puzzle;
+    const std::vector<Cells> picture = draw();
+    switch (round % 4) {
+        case 0:
+            puzzle = PuzzleOf(picture, draw(), colours);
+            break;
+        case 1:
+            puzzle.rows = rows;
+            puzzle.cols = cols;
+            puzzle.colourCount = colours;
+            for (int line = 0; line < rows + cols; ++line)
+                AddRandomClues(puzzle, line < rows ? cols : rows, colours, random);
+            break;
+        default:
+            puzzle = PuzzleOf(picture, picture, colours);
+            break;
+    }
+    tiny.given = exact::FullColourGrid(puzzle);
+    if (round % 5 == 4) {
+        for (ColourSet& set : tiny.given) {
+            if (random() % 3 == 0) set &= random() | 1u << (random() % unsigned(colours + 1));
+            if (set == 0) set = exact::BackgroundBit;
+        }
+    }
+    return tiny;
+}
+
+// Every cell's colour among the colours given for it.
+inline bool Keeps(const ColourGrid& given, const ColourGrid& solution) {
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        if ((solution[i] & given[i]) == 0) return false;
+    }
+    return true;
+}
+
+// Every solution that keeps each cell's colour among the colours given for
+// it, as a grid of sets.
+inline std::vector<ColourGrid> SolutionsWithin(const Puzzle& puzzle, const ColourGrid& given) {
+    std::vector<ColourGrid> out;
+    for (const std::vector<Cells>& solution : Solutions(puzzle)) {
+        ColourGrid grid;
+        for (const Cells& row : solution)
+            for (const int colour : row) grid.push_back(exact::ColourBit(colour));
+        if (Keeps(given, grid)) out.push_back(grid);
+    }
+    return out;
+}
+
 // Every line of a decided grid has its clues as runs.
 inline bool SatisfiesClues(const Puzzle& puzzle, const ColourGrid& cells) {
     for (int line = 0; line < puzzle.LineCount(); ++line) {

@@ -1,12 +1,14 @@
 // The exact solver on colour puzzles: against brute force on every tiny
 // colour puzzle drawn at random (clues from a picture, from two pictures,
 // or drawn as clues; some cells given as sets of colours), through the
-// whole way and through the SAT stage alone; and the stop.
+// whole way, the search alone, the search handing over at once, and the SAT
+// stage alone; and the stop.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <tuple>
@@ -29,32 +31,6 @@ ColourGrid AsGrid(const std::vector<std::uint8_t>& colours) {
     return grid;
 }
 
-// Every cell's colour among the colours given for it.
-bool Keeps(const ColourGrid& given, const ColourGrid& solution) {
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        if ((solution[i] & given[i]) == 0) return false;
-    }
-    return true;
-}
-
-// Random clues for a line: blocks of random lengths and colours that fit
-// it, or now and then one cell too many.
-void AddRandomClues(Puzzle& puzzle, int length, int colours, std::mt19937& random) {
-    std::vector<std::uint8_t>& lengths = puzzle.clues.emplace_back();
-    std::vector<std::uint8_t>& colour = puzzle.colours.emplace_back();
-    const int blocks = int(random() % unsigned(length / 2 + 2));
-    int used = 0;
-    for (int k = 0; k < blocks; ++k) {
-        const int c = 1 + int(random() % unsigned(colours));
-        const int gap = k > 0 && colour.back() == c ? 1 : 0;
-        const int len = 1 + int(random() % 3);
-        if (used + gap + len > length + (random() % 8 == 0 ? 1 : 0)) break;
-        used += gap + len;
-        lengths.push_back(std::uint8_t(len));
-        colour.push_back(std::uint8_t(c));
-    }
-}
-
 // The SAT stage alone asks no listener, and no cells of it.
 class NoCells : public exact::CellView {
 public:
@@ -70,56 +46,39 @@ public:
     int polls = 0;
 };
 
+// The ways through the solver each round: as the programs use it; the
+// search alone (no budget: it never hands over); the SAT stage from line
+// logic (no probing), from the probed top (wherever the search would
+// guess), and from the search's top after a few lines of search; the
+// search restarting after every dead end with every probe made; and the SAT
+// stage alone.
 TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
+    const std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+    exact::Options searchAlone;
+    searchAlone.colourSearchBudget = unlimited;
+    searchAlone.colourProbeBudget = unlimited;
+    exact::Options fromLines;
+    fromLines.colourProbeBudget = 0;
+    exact::Options fromTop = searchAlone;
+    fromTop.colourSearchBudget = 0;
+    exact::Options midSearch = searchAlone;
+    midSearch.colourSearchBudget = 10;
+    exact::Options restarting = searchAlone;
+    restarting.restartUnit = 1;
+    restarting.skipProbes = false;
+
     std::mt19937 random(2424);
     int seen[3] = {0, 0, 0};  // none, unique, multiple
     int satSeen = 0;          // line logic left cells open
     int satNone = 0;          // no solution, though every line fits
+    int searched = 0;         // the search guessed (and with budget 0 handed over)
     for (int round = 0; round < 5000; ++round) {
-        const int rows = 1 + int(random() % 5), cols = 1 + int(random() % 5);
-        const int colours = 2 + int(random() % 2);
-        const unsigned background = 2 + random() % 2;  // one cell in two or three
-        auto draw = [&] {
-            std::vector<Cells> picture(std::size_t(rows), Cells(std::size_t(cols), 0));
-            for (Cells& row : picture)
-                for (int& cell : row)
-                    cell = random() % background == 0 ? 0 : 1 + int(random() % unsigned(colours));
-            return picture;
-        };
-        Puzzle puzzle;
-        const std::vector<Cells> picture = draw();
-        switch (round % 4) {
-            case 0:
-                puzzle = PuzzleOf(picture, draw(), colours);
-                break;
-            case 1:
-                puzzle.rows = rows;
-                puzzle.cols = cols;
-                puzzle.colourCount = colours;
-                for (int line = 0; line < rows + cols; ++line)
-                    AddRandomClues(puzzle, line < rows ? cols : rows, colours, random);
-                break;
-            default:
-                puzzle = PuzzleOf(picture, picture, colours);
-                break;
-        }
-        // Every fifth puzzle with some cells given as sets of colours.
-        ColourGrid given = exact::FullColourGrid(puzzle);
-        if (round % 5 == 4) {
-            for (ColourSet& set : given) {
-                if (random() % 3 == 0) set &= random() | 1u << (random() % unsigned(colours + 1));
-                if (set == 0) set = exact::BackgroundBit;
-            }
-        }
+        const TinyPuzzle tiny = DrawTinyPuzzle(round, random);
+        const Puzzle& puzzle = tiny.puzzle;
+        const ColourGrid& given = tiny.given;
         SCOPED_TRACE("round " + std::to_string(round));
 
-        int count = 0;
-        for (const std::vector<Cells>& solution : Solutions(puzzle)) {
-            ColourGrid grid;
-            for (const Cells& row : solution)
-                for (const int colour : row) grid.push_back(exact::ColourBit(colour));
-            count += Keeps(given, grid) ? 1 : 0;
-        }
+        const int count = int(SolutionsWithin(puzzle, given).size());
         const Answer expected = count == 0 ? Answer::None : count == 1 ? Answer::Unique : Answer::Multiple;
         ++seen[count == 0 ? 0 : count == 1 ? 1 : 2];
 
@@ -129,6 +88,12 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         if (round % 10 == 0) {
             EXPECT_GT(listener.polls, 0);
         }
+        const exact::ColourResult search = exact::CompleteColour(puzzle, given, nullptr, searchAlone);
+        searched += search.guesses > 0 ? 1 : 0;
+        const exact::ColourResult lines = exact::CompleteColour(puzzle, given, nullptr, fromLines);
+        const exact::ColourResult top = exact::CompleteColour(puzzle, given, nullptr, fromTop);
+        const exact::ColourResult mid = exact::CompleteColour(puzzle, given, nullptr, midSearch);
+        const exact::ColourResult restarted = exact::CompleteColour(puzzle, given, nullptr, restarting);
         // The SAT stage alone, on the cells as given.
         const exact::ColourSatOutcome alone = exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {});
         ColourGrid afterLines = given;
@@ -139,9 +104,15 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         // the SAT stage alone finds no solution by its search, not by a line.
         satNone += round % 4 == 0 && round % 5 != 4 && count == 0 ? 1 : 0;
 
-        for (const auto& [answer, solution, second] :
-             {std::tuple{whole.answer, whole.solution, whole.second},
-              std::tuple{alone.answer, alone.solution, alone.second}}) {
+        for (const auto& [way, answer, solution, second] :
+             {std::tuple{"whole", whole.answer, whole.solution, whole.second},
+              std::tuple{"search alone", search.answer, search.solution, search.second},
+              std::tuple{"from line logic", lines.answer, lines.solution, lines.second},
+              std::tuple{"from the top", top.answer, top.solution, top.second},
+              std::tuple{"mid-search", mid.answer, mid.solution, mid.second},
+              std::tuple{"restarted", restarted.answer, restarted.solution, restarted.second},
+              std::tuple{"SAT stage alone", alone.answer, alone.solution, alone.second}}) {
+            SCOPED_TRACE(way);
             EXPECT_EQ(answer, expected) << count << " solutions";
             if (answer == Answer::Unique || answer == Answer::Multiple) {
                 ASSERT_EQ(solution.size(), std::size_t(puzzle.CellCount()));
@@ -160,12 +131,14 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
             }
         }
     }
-    // The draws reach every answer, and the SAT stage after line logic.
+    // The draws reach every answer, the SAT stage after line logic, and the
+    // search's guesses.
     EXPECT_GT(seen[0], 100);
     EXPECT_GT(seen[1], 100);
     EXPECT_GT(seen[2], 100);
     EXPECT_GT(satSeen, 100);
     EXPECT_GT(satNone, 20);
+    EXPECT_GT(searched, 100);
 }
 
 // Stops at the poll given, or once the SAT stage runs.
