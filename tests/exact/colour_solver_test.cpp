@@ -1,7 +1,8 @@
 // The exact solver on colour puzzles: against brute force on every tiny
 // colour puzzle drawn at random (clues from a picture, from two pictures,
 // or drawn as clues; some cells given as sets of colours), through the
-// whole way and through the SAT stage alone; and the stop.
+// whole way and through the SAT stage alone with each of its stages; and
+// the stop.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,21 @@ public:
     int polls = 0;
 };
 
+// The SAT stage's options: the default; decimation at once (the plain look
+// allowed no conflict), with and without phases and the switch; the plain
+// search alone.
+std::vector<exact::Options> SatStages() {
+    std::vector<exact::Options> stages(4);
+    stages[1].plainLook = 0;
+    stages[2].plainLook = 0;
+    stages[2].beliefPhases = false;
+    stages[2].switches = false;
+    stages[3].beliefPhases = false;
+    stages[3].decimation = false;
+    stages[3].switches = false;
+    return stages;
+}
+
 TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
     std::mt19937 random(2424);
     int seen[3] = {0, 0, 0};  // none, unique, multiple
@@ -129,8 +145,15 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         if (round % 10 == 0) {
             EXPECT_GT(listener.polls, 0);
         }
-        // The SAT stage alone, on the cells as given.
-        const exact::ColourSatOutcome alone = exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {});
+        // The SAT stage alone, on the cells as given: as it runs by default,
+        // with decimation at once, and with its stages switched off.
+        std::vector<std::tuple<Answer, std::vector<std::uint8_t>, std::vector<std::uint8_t>>> outcomes = {
+            {whole.answer, whole.solution, whole.second}};
+        for (const exact::Options& options : SatStages()) {
+            const exact::ColourSatOutcome alone =
+                exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {}, options);
+            outcomes.emplace_back(alone.answer, alone.solution, alone.second);
+        }
         ColourGrid afterLines = given;
         if (exact::RunColourLines(puzzle, afterLines, nullptr).ending == exact::ColourRunEnding::NoMoves) {
             ++satSeen;
@@ -139,9 +162,7 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         // the SAT stage alone finds no solution by its search, not by a line.
         satNone += round % 4 == 0 && round % 5 != 4 && count == 0 ? 1 : 0;
 
-        for (const auto& [answer, solution, second] :
-             {std::tuple{whole.answer, whole.solution, whole.second},
-              std::tuple{alone.answer, alone.solution, alone.second}}) {
+        for (const auto& [answer, solution, second] : outcomes) {
             EXPECT_EQ(answer, expected) << count << " solutions";
             if (answer == Answer::Unique || answer == Answer::Multiple) {
                 ASSERT_EQ(solution.size(), std::size_t(puzzle.CellCount()));
