@@ -270,8 +270,25 @@ bool Beliefs::Weigh(const std::vector<ColourSet>& cells, int l) {
 template <class Count>
 void Beliefs::Send(const Count& line, int l, int length, const Encoding* encoding,
                    std::vector<signed char>* phase) {
+    if (values_ == 1) {
+        SendFilled(line, l, length, phase);
+    } else {
+        SendColours(line, l, length, encoding, phase);
+    }
+    if (phase == nullptr) return;
+    const std::vector<BlockVars>& blocks = encoding->Blocks()[std::size_t(l)];
+    for (std::size_t j = 0; j < blocks.size(); ++j) {
+        for (int p = blocks[j].lo; p < blocks[j].hi; ++p) {
+            (*phase)[std::size_t(blocks[j].first + p - blocks[j].lo)] =
+                line.StartsBy(static_cast<int>(j), p) >= 0.5 ? 1 : -1;
+        }
+    }
+}
+
+template <class Count>
+void Beliefs::SendFilled(const Count& line, int l, int length, std::vector<signed char>* phase) {
     const int side = puzzle_.IsRow(l) ? 0 : 1;
-    for (int q = 0; q < length && values_ == 1; ++q) {
+    for (int q = 0; q < length; ++q) {
         const std::size_t cell = std::size_t(puzzle_.CellOf(l, q));
         const double m = Clamp(line.Filled(q));
         const double p = prior_[std::size_t(q)];
@@ -286,8 +303,14 @@ void Beliefs::Send(const Count& line, int l, int length, const Encoding* encodin
             if (phase != nullptr) (*phase)[cell + 1] = m >= 0.5 ? 1 : -1;
         }
     }
-    for (int q = 0; q < length && values_ > 1; ++q) {
-        // The same over the cell's colours: what this line adds to each is
+}
+
+template <class Count>
+void Beliefs::SendColours(const Count& line, int l, int length, const Encoding* encoding,
+                          std::vector<signed char>* phase) {
+    const int side = puzzle_.IsRow(l) ? 0 : 1;
+    for (int q = 0; q < length; ++q) {
+        // As SendFilled over the cell's colours: what this line adds to each is
         // its probability over the one it was given, normalised.
         const std::size_t cell = std::size_t(puzzle_.CellOf(l, q));
         const ColourSet set = sets_[std::size_t(q)];
@@ -319,14 +342,6 @@ void Beliefs::Send(const Count& line, int l, int length, const Encoding* encodin
             const int literal = encoding->ColourLiteral(int(cell), c);
             if (literal != Encoding::True && literal != Encoding::False)
                 (*phase)[std::size_t(literal)] = c == best ? 1 : -1;
-        }
-    }
-    if (phase == nullptr) return;
-    const std::vector<BlockVars>& blocks = encoding->Blocks()[std::size_t(l)];
-    for (std::size_t j = 0; j < blocks.size(); ++j) {
-        for (int p = blocks[j].lo; p < blocks[j].hi; ++p) {
-            (*phase)[std::size_t(blocks[j].first + p - blocks[j].lo)] =
-                line.StartsBy(static_cast<int>(j), p) >= 0.5 ? 1 : -1;
         }
     }
 }

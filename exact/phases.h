@@ -72,6 +72,11 @@ private:
     template <class Count>
     void Send(const Count& line, int l, int length, const Encoding* encoding,
               std::vector<signed char>* phase);
+    template <class Count>
+    void SendFilled(const Count& line, int l, int length, std::vector<signed char>* phase);
+    template <class Count>
+    void SendColours(const Count& line, int l, int length, const Encoding* encoding,
+                     std::vector<signed char>* phase);
 
     const Puzzle& puzzle_;
     std::unique_ptr<Counts> counts_;  // the line counts' tables, large
