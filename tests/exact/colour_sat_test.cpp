@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -15,6 +16,7 @@
 #include "exact/decimation.h"
 #include "exact/encoding.h"
 #include "exact/phases.h"
+#include "exact/sat_stage.h"
 #include "exact/second_solution.h"
 
 namespace plometa::testing {
@@ -150,6 +152,33 @@ TEST(ColourSatStage, SwitchOfTwoColours) {
     const std::vector<Cells> crossing = Picture({"ab", "ba"});
     EXPECT_FALSE(
         exact::FindSwitch(PuzzleOf(crossing, crossing, 2), ColourGrid(4, 7), ColoursOf(crossing), other));
+}
+
+// Stops once decimation has guessed cells, and counts what it saw.
+class StopWhileGuessing : public exact::Listener {
+public:
+    bool Poll(const exact::Progress& progress, const exact::CellView&) override {
+        guessed = std::max(guessed, progress.guessedCells);
+        return progress.guessedCells > 0;
+    }
+    std::int64_t guessed = 0;
+};
+
+class NoCells : public exact::CellView {
+public:
+    i16 Cell(int, int) const override { return Unknown; }
+};
+
+TEST(ColourSatStage, DecimationShowsItsGuessesAndStops) {
+    const Puzzle puzzle = Noise(60, 4);
+    exact::Options atOnce;
+    atOnce.plainLook = 0;
+    StopWhileGuessing listener;
+    const exact::ColourSatOutcome outcome =
+        exact::RunColourSatStage(puzzle, Top(puzzle), &listener, NoCells(), {}, atOnce);
+    EXPECT_EQ(outcome.answer, exact::Answer::Stopped);
+    EXPECT_TRUE(outcome.solution.empty());
+    EXPECT_GT(listener.guessed, 0);
 }
 
 }  // namespace
