@@ -31,6 +31,7 @@ class LineCount {
 public:
     // colours: each block's colour, nullptr for black and white (colour 1,
     // a gap between any two blocks).  False when no arrangement has weight.
+    template <bool Colour>
     bool Count(const Weights& weight, const std::uint8_t* lengths, const std::uint8_t* colours, int n,
                int length) {
         const int L = length;
@@ -71,7 +72,8 @@ public:
         // loops below read it three times.
         for (int k = 1; k <= n; ++k) {
             const int c = lengths[k - 1];
-            for (int s = 0; s + c <= L; ++s) ones_[k][s] = Ones(colourOf_[k], s, s + c);
+            const int colour = Colour ? colourOf_[k] : 1;
+            for (int s = 0; s + c <= L; ++s) ones_[k][s] = Ones(colour, s, s + c);
         }
         F(0, 0) = 1;
         for (int p = 1; p <= L; ++p) F(0, p) = F(0, p - 1) * w0_[p - 1];
@@ -79,7 +81,7 @@ public:
             const int c = lengths[k - 1];
             for (int p = 0; p <= L; ++p) {
                 Real v = p >= 1 ? F(k, p - 1) * w0_[p - 1] : 0;
-                if (p - c >= 0) v += Before(k, p - c) * ones_[k][p - c];
+                if (p - c >= 0) v += Before<Colour>(k, p - c) * ones_[k][p - c];
                 F(k, p) = v;
             }
         }
@@ -90,7 +92,7 @@ public:
             B(k, L) = 0;
             for (int p = L - 1; p >= 0; --p) {
                 Real v = w0_[p] * B(k, p + 1);
-                if (p + c <= L) v += ones_[k][p] * After(k, p + c);
+                if (p + c <= L) v += ones_[k][p] * After<Colour>(k, p + c);
                 B(k, p) = v;
             }
         }
@@ -100,11 +102,11 @@ public:
             std::fill(cover_[colourList_[i]], cover_[colourList_[i]] + L + 1, 0);
         for (int k = 1; k <= n; ++k) {
             const int c = lengths[k - 1];
-            Real* cover = cover_[colourOf_[k]];
+            Real* cover = cover_[Colour ? colourOf_[k] : 1];
             Real below = 0;
             for (int s = 0; s < L; ++s) {
                 Real w = 0;
-                if (s + c <= L) w = Before(k, s) * ones_[k][s] * After(k, s + c) / total_;
+                if (s + c <= L) w = Before<Colour>(k, s) * ones_[k][s] * After<Colour>(k, s + c) / total_;
                 below += w;
                 cdf_[k - 1][s] = static_cast<double>(below);
                 if (w > 0) {
@@ -143,14 +145,17 @@ private:
                                                              : prod_[colour][to] / prod_[colour][from];
     }
     // Blocks 1..k-1 before cell s, with an empty cell between where block k needs one.
+    // Black and white (Colour false) always has the gap.
+    template <bool Colour>
     Real Before(int k, int s) {
-        if (gap_[k] == 0) return F(k - 1, s);
+        if (Colour && gap_[k] == 0) return F(k - 1, s);
         return s == 0 ? (k == 1 ? 1 : 0) : F(k - 1, s - 1) * w0_[s - 1];
     }
     // Blocks k+1..n after a block ending before cell e, with an empty cell
     // between where block k + 1 needs one.
+    template <bool Colour>
     Real After(int k, int e) {
-        if (gap_[k + 1] == 0) return B(k + 1, e);
+        if (Colour && gap_[k + 1] == 0) return B(k + 1, e);
         return e == L_ ? (k == n_ ? 1 : 0) : w0_[e] * B(k + 1, e + 1);
     }
 
@@ -358,9 +363,14 @@ void Beliefs::Pass(const Cells& cells, int l, const Encoding* encoding, std::vec
     // against dozens of cells the crossing lines are all but sure of (the
     // likeliest arrangement weighs 1 when it goes against none): then long
     // double counts the line again.
-    if (counts_->shortLine.Count(counts_->weight, lengths.data(), colours, n, length)) {
+    auto count = [&](auto& line) {
+        return colours != nullptr
+                   ? line.template Count<true>(counts_->weight, lengths.data(), colours, n, length)
+                   : line.template Count<false>(counts_->weight, lengths.data(), nullptr, n, length);
+    };
+    if (count(counts_->shortLine)) {
         Send(counts_->shortLine, l, length, encoding, phase);
-    } else if (length > 70 && counts_->longLine.Count(counts_->weight, lengths.data(), colours, n, length)) {
+    } else if (length > 70 && count(counts_->longLine)) {
         Send(counts_->longLine, l, length, encoding, phase);
     }
 }
