@@ -243,6 +243,18 @@ enum class Look {
     None,     // the SAT solver proved there is none
 };
 
+// A look of the SAT solver for a solution, up to `conflicts` conflicts.
+Look BoundedLook(SatWatch& watch, int conflicts) {
+    if (!watch.Run([conflicts](SatShared& s) {
+            s.sat.limit("conflicts", conflicts);
+            s.status = s.sat.solve();
+        }))
+        return Look::Stopped;
+    if (watch.Status() == 10) return Look::Found;
+    if (watch.Status() == 20) return Look::None;
+    return Look::Open;
+}
+
 // The bounded looks for a first solution.  First the plain look, up to
 // `plainLook` conflicts (none with 0): most puzzles end there, as they did
 // before decimation.  Then decimation (decimation.h), and looks with its first n
@@ -255,16 +267,9 @@ enum class Look {
 Look FirstLooks(SatWatch& watch, const Puzzle& puzzle, Kind& kind, const Encoding& encoding, int plainLook,
                 Solution& solution) {
     CaDiCaL::Solver& sat = watch.Sat();
-    auto bounded = [](int conflicts) {
-        return [conflicts](SatShared& s) {
-            s.sat.limit("conflicts", conflicts);
-            s.status = s.sat.solve();
-        };
-    };
     if (plainLook > 0) {  // 0: decimation at once
-        if (!watch.Run(bounded(plainLook))) return Look::Stopped;
-        if (watch.Status() == 10) return Look::Found;
-        if (watch.Status() == 20) return Look::None;
+        const Look plain = BoundedLook(watch, plainLook);
+        if (plain != Look::Open) return plain;
     }
 
     Decimation decimation = kind.Decimate([&](std::size_t decided) {
@@ -292,9 +297,9 @@ Look FirstLooks(SatWatch& watch, const Puzzle& puzzle, Kind& kind, const Encodin
         for (std::size_t i = 0; i < run; ++i) {
             for (const int literal : decisions[i]) sat.assume(literal);
         }
-        if (!watch.Run(bounded(AssumedLook))) return Look::Stopped;
-        if (watch.Status() == 10) return Look::Found;
-        if (watch.Status() == 20) {
+        const Look assumed = BoundedLook(watch, AssumedLook);
+        if (assumed == Look::Stopped || assumed == Look::Found) return assumed;
+        if (assumed == Look::None) {
             // The run refuted: it ends before the latest decision used.  None
             // used: the puzzle itself has no solution.
             std::size_t used = run;
@@ -340,16 +345,19 @@ SatOutcome RunStage(const Puzzle& puzzle, Kind& kind, const Options& options, Sa
     if (first != nullptr) {
         out.solution = *first;
     } else {
-        if (options.beliefPhases) {
+        // Belief propagation costs tens of milliseconds on a large picture:
+        // where a look with the plain phases ends within phaseLook
+        // conflicts, it is not needed.
+        kind.PlainPhases(sat, encoding);
+        Look look = Look::Open;
+        if (options.beliefPhases && options.phaseLook > 0) look = BoundedLook(watch, options.phaseLook);
+        if (options.beliefPhases && look == Look::Open) {
             const std::vector<signed char> phase =
                 kind.Phases(encoding, options.beliefRounds, [&] { return watch.Poll(); });
             if (phase.empty()) return finish(Answer::Stopped);
             for (int v = 1; v < encoding.Variables() + 1; ++v) sat.phase(phase[std::size_t(v)] > 0 ? v : -v);
-        } else {
-            kind.PlainPhases(sat, encoding);
         }
-        Look look = Look::Open;
-        if (options.decimation)
+        if (options.decimation && look == Look::Open)
             look = FirstLooks(watch, puzzle, kind, encoding, options.plainLook, out.solution);
         if (look == Look::Stopped) return finish(Answer::Stopped);
         if (look == Look::None) return finish(Answer::None);
@@ -388,6 +396,12 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
     SatWatch watch(listener, view, progress, std::make_shared<SatShared>());
     PlainKind kind(input, options);
     return RunStage(*input.puzzle, kind, options, watch, input.first);
+}
+
+Options ColourSatOptions() {
+    Options options;
+    options.phaseLook = 1'000;
+    return options;
 }
 
 ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<ColourSet>& top,

@@ -59,8 +59,13 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
 // row by row (0 the background).
 using ColourSatOutcome = SatOutcome;
 
+// The options a colour puzzle is solved with: the defaults, but for a plain
+// look of 1 000 conflicts before belief propagation (the colour puzzles
+// that reach the SAT stage from line logic mostly end there).
+Options ColourSatOptions();
+
 ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<ColourSet>& top,
                                    Listener* listener, const CellView& view, Progress progress,
-                                   const Options& options = Options{});
+                                   const Options& options = ColourSatOptions());
 
 }  // namespace plometa::exact

@@ -169,6 +169,38 @@ public:
     i16 Cell(int, int) const override { return Unknown; }
 };
 
+// On pictures too large for brute force, with most cells open: the same
+// answer whichever stages run, and solutions that fit.
+TEST(ColourSatStage, EveryWayGivesTheSameAnswer) {
+    std::vector<exact::Options> ways(4, exact::ColourSatOptions());
+    ways[1].phaseLook = 1;  // belief propagation after a look that ends at once
+    ways[2].phaseLook = 0;
+    ways[2].plainLook = 0;  // belief propagation and decimation at once
+    ways[3].beliefPhases = false;
+    ways[3].decimation = false;
+    ways[3].switches = false;
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Puzzle puzzle = Noise(20, seed);
+        const ColourGrid top = Top(puzzle);
+        const exact::ColourSatOutcome plain =
+            exact::RunColourSatStage(puzzle, top, nullptr, NoCells(), {}, ways[3]);
+        ASSERT_NE(plain.answer, exact::Answer::Stopped);
+        for (const exact::Options& options : ways) {
+            const exact::ColourSatOutcome outcome =
+                exact::RunColourSatStage(puzzle, top, nullptr, NoCells(), {}, options);
+            EXPECT_EQ(outcome.answer, plain.answer);
+            for (const exact::Grid* solution : {&outcome.solution, &outcome.second}) {
+                if (solution->empty()) continue;
+                EXPECT_TRUE(SatisfiesClues(puzzle, AsSets(*solution)));
+                for (std::size_t i = 0; i < top.size(); ++i) {
+                    EXPECT_NE(top[i] & exact::ColourBit((*solution)[i]), 0u);
+                }
+            }
+        }
+    }
+}
+
 TEST(ColourSatStage, DecimationShowsItsGuessesAndStops) {
     const Puzzle puzzle = Noise(60, 4);
     exact::Options atOnce;

@@ -71,11 +71,12 @@ public:
     int polls = 0;
 };
 
-// The SAT stage's options: the default; decimation at once (the plain look
-// allowed no conflict), with and without phases and the switch; the plain
-// search alone.
+// The SAT stage's options: the colour default; belief propagation and
+// decimation at once (no plain look before either), with and without
+// phases and the switch; the plain search alone.
 std::vector<exact::Options> SatStages() {
     std::vector<exact::Options> stages(4);
+    stages[0] = exact::ColourSatOptions();
     stages[1].plainLook = 0;
     stages[2].plainLook = 0;
     stages[2].beliefPhases = false;
