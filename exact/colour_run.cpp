@@ -21,13 +21,19 @@ namespace {
 // The run's state: the grid, which lines wait to be solved, the figures.
 class Run {
 public:
-    Run(const Puzzle& puzzle, ColourGrid& cells, ColourRunListener* listener)
+    Run(const Puzzle& puzzle, ColourGrid& cells, ColourRunListener* listener, const std::vector<int>* lines)
         : puzzle_(puzzle),
           cells_(cells),
           listener_(listener),
-          dirty_(std::size_t(puzzle.LineCount()), true),
-          waiting_(puzzle.LineCount()) {
+          dirty_(std::size_t(puzzle.LineCount()), lines == nullptr),
+          waiting_(lines == nullptr ? puzzle.LineCount() : 0) {
         for (const ColourSet set : cells_) stats_.cellsDecided += Decided(set) ? 1 : 0;
+        if (lines == nullptr) return;
+        for (const int line : *lines) {
+            if (dirty_[std::size_t(line)]) continue;
+            dirty_[std::size_t(line)] = true;
+            ++waiting_;
+        }
     }
 
     ColourRunReport Go() {
@@ -106,10 +112,11 @@ private:
 
 }  // namespace
 
-ColourRunReport RunColourLines(const Puzzle& puzzle, ColourGrid& cells, ColourRunListener* listener) {
+ColourRunReport RunColourLines(const Puzzle& puzzle, ColourGrid& cells, ColourRunListener* listener,
+                               const std::vector<int>* lines) {
     assert(cells.size() == std::size_t(puzzle.CellCount()));
     // The line solver's tables are large: the run lives on the heap.
-    const auto run = std::make_unique<Run>(puzzle, cells, listener);
+    const auto run = std::make_unique<Run>(puzzle, cells, listener, lines);
     return run->Go();
 }
 

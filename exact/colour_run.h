@@ -64,7 +64,10 @@ public:
 
 // The run on cells (puzzle.CellCount() sets, none empty).  listener may be
 // nullptr.  A grid with a line that contradicts its clues ends with that
-// line, whatever else the grid holds.
-ColourRunReport RunColourLines(const Puzzle& puzzle, ColourGrid& cells, ColourRunListener* listener);
+// line, whatever else the grid holds.  With `lines`, only those lines wait
+// to be solved at first (the others agreeing with the cells already, as
+// after a run that changed a cell or two since).
+ColourRunReport RunColourLines(const Puzzle& puzzle, ColourGrid& cells, ColourRunListener* listener,
+                               const std::vector<int>* lines = nullptr);
 
 }  // namespace plometa::exact

@@ -1,10 +1,13 @@
 // Decimation: a quick guess at a whole solution, for the SAT stage.
 //
-// In: the puzzle and the cells as the search left them at its top.  Out: the
-// cells decided one after another, each the likeliest open cell by belief
-// propagation (phases.h) set to its likelier value, with line logic after
-// every one; a value that line logic refutes at once is turned round.  It
-// ends with a solution, or where both values of a cell are refuted.
+// In: the puzzle and the cells as the search left them at its top (black
+// and white, or each cell's set of colours still possible).  Out: the cells
+// decided one after another, each the likeliest open cell by belief
+// propagation (phases.h) set to its likeliest value, with line logic after
+// every one; a value that line logic refutes at once is ruled out instead
+// (black and white: the cell takes the other value; colour: the colour is
+// removed from the cell).  It ends with a solution, or where ruling out a
+// value leaves the cells contradicting their lines.
 //
 // On random pictures, where line logic and probing decide next to nothing,
 // the decisions made this way are mostly right and consistent with each
@@ -17,20 +20,31 @@
 #include <functional>
 #include <vector>
 
+#include "exact/colour_line_solver.h"
 #include "exact/puzzle.h"
 
 namespace plometa::exact {
 
+// One decision: the cell takes the value (CellFilled or CellCrossed, or a
+// colour, 0 the background), or with `holds` false, a colour puzzle's cell
+// cannot have that colour.
+struct Decision {
+    int cell = 0;
+    int value = 0;
+    bool holds = true;
+};
+
 struct Decimation {
-    // The decisions in the order made, as cell literals (Encoding::CellLiteral).
-    std::vector<int> decisions;
-    bool solved = false;   // the cells ended as a solution: `cells`
-    bool stopped = false;  // `stop` said stop
-    Grid cells;
+    std::vector<Decision> decisions;  // in the order made
+    bool solved = false;              // the cells ended as a solution: `cells`
+    bool stopped = false;             // `stop` said stop
+    Grid cells;                       // a colour puzzle's: each cell's colour
 };
 
 // `stop` is asked, with the count of decisions so far, for every line belief
 // propagation counts.
 Decimation Decimate(const Puzzle& puzzle, const Grid& top, const std::function<bool(std::size_t)>& stop);
+Decimation Decimate(const Puzzle& puzzle, const std::vector<ColourSet>& top,
+                    const std::function<bool(std::size_t)>& stop);
 
 }  // namespace plometa::exact

@@ -67,7 +67,10 @@ struct Options {
     bool implications = true;  // the probes' implications as clauses
     bool beliefPhases = true;  // decision phases from belief propagation
     int beliefRounds = 50;     // at most; fewer when the messages settle
-    bool switches = true;      // a 2 × 2 switch tried before the full second search
+    // Conflicts of a look with the plain phases before belief propagation;
+    // 0: belief propagation first.
+    int phaseLook = 0;
+    bool switches = true;  // a 2 × 2 switch tried before the full second search
     // A cell is not probed again while the lines its probes read are unchanged.
     bool skipProbes = true;
     // Where the SAT stage's plain look finds no first solution within

@@ -4,19 +4,34 @@ namespace plometa::exact {
 
 bool LineSatisfiesClues(const Puzzle& puzzle, const Grid& grid, int line) {
     const std::vector<std::uint8_t>& clues = puzzle.clues[std::size_t(line)];
+    const bool colour = puzzle.colourCount > 0;
     const int length = puzzle.Length(line);
     std::size_t k = 0;
     int run = 0;
+    int runColour = 0;
     for (int p = 0; p <= length; ++p) {
-        const std::uint8_t cell = p < length ? grid[std::size_t(puzzle.CellOf(line, p))] : CellCrossed;
-        if (cell == CellUnknown) return false;
-        if (cell == CellFilled) {
-            ++run;
-        } else if (run > 0) {
-            if (k == clues.size() || clues[k] != run) return false;
-            ++k;
-            run = 0;
+        // The cell's colour, 0 the background (black and white: 1 filled).
+        int value = 0;
+        if (p < length) {
+            const std::uint8_t cell = grid[std::size_t(puzzle.CellOf(line, p))];
+            if (colour) {
+                value = cell;
+            } else {
+                if (cell == CellUnknown) return false;
+                value = cell == CellFilled ? 1 : 0;
+            }
         }
+        if (value != 0 && value == runColour) {
+            ++run;
+            continue;
+        }
+        if (run > 0) {
+            if (k == clues.size() || clues[k] != run) return false;
+            if (colour && puzzle.colours[std::size_t(line)][k] != runColour) return false;
+            ++k;
+        }
+        run = value != 0 ? 1 : 0;
+        runColour = value;
     }
     return k == clues.size();
 }

@@ -33,7 +33,9 @@ struct Puzzle {
 // Cells row by row: CellUnknown, CellFilled or CellCrossed.
 using Grid = std::vector<std::uint8_t>;
 
-// Every line's filled runs are its clues (every cell decided).
+// Every line's filled runs are its clues (every cell decided).  In a colour
+// puzzle the grid holds each cell's colour (0 the background), and every
+// line's runs of one colour are its clues with their colours.
 bool SatisfiesClues(const Puzzle& puzzle, const Grid& grid);
 // The same for one line.
 bool LineSatisfiesClues(const Puzzle& puzzle, const Grid& grid, int line);

@@ -8,7 +8,7 @@
 // conflicts the SAT solver went through.
 //
 // The puzzle goes to a conflict-learning SAT solver (CaDiCaL) as the
-// encoding's clauses (encoding.h), with decision phases from belief
+// encoding's clauses (encoding.h; black and white, or colour), with decision phases from belief
 // propagation (phases.h).  Where a first solution does not come within a
 // few thousand conflicts, decimation (decimation.h) guesses one cell after
 // another, and the SAT solver looks for a solution that keeps the longest
@@ -40,7 +40,7 @@ struct SatInput {
 
 struct SatOutcome {
     Answer answer = Answer::Stopped;
-    Grid solution;  // the first solution, with Unique and Multiple
+    Grid solution;  // the first solution, with Unique and Multiple (a colour puzzle's: colours)
     Grid second;    // with Multiple: another one, so that a caller can show where they differ
     std::int64_t conflicts = 0;
 };
@@ -51,17 +51,21 @@ SatOutcome RunSatStage(const SatInput& input, const Options& options, Listener* 
                        const CellView& view, Progress progress);
 
 // A colour puzzle from its cells' sets of colours as line logic left them
-// (top): the encoding's clauses (Encoding::BuildColour), a first solution,
-// then a second one with the first forbidden on the cells top left open.
-// Solutions as colours per cell, row by row (0 the background).
-struct ColourSatOutcome {
-    Answer answer = Answer::Stopped;
-    std::vector<std::uint8_t> solution;  // with Unique and Multiple
-    std::vector<std::uint8_t> second;    // with Multiple
-    std::int64_t conflicts = 0;
-};
+// (top), through the same stages: the colour encoding's clauses
+// (Encoding::BuildColour), phases from belief propagation over the cells'
+// colours, decimation where the plain look finds nothing, a 2 × 2 switch of
+// two colours, then a second search with the first solution forbidden on
+// the cells top left open.  The outcome's solutions hold colours per cell,
+// row by row (0 the background).
+using ColourSatOutcome = SatOutcome;
+
+// The options a colour puzzle is solved with: the defaults, but for a plain
+// look of 1 000 conflicts before belief propagation (the colour puzzles
+// that reach the SAT stage from line logic mostly end there).
+Options ColourSatOptions();
 
 ColourSatOutcome RunColourSatStage(const Puzzle& puzzle, const std::vector<ColourSet>& top,
-                                   Listener* listener, const CellView& view, Progress progress);
+                                   Listener* listener, const CellView& view, Progress progress,
+                                   const Options& options = ColourSatOptions());
 
 }  // namespace plometa::exact

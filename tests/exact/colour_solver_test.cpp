@@ -2,7 +2,7 @@
 // colour puzzle drawn at random (clues from a picture, from two pictures,
 // or drawn as clues; some cells given as sets of colours), through the
 // whole way, the search alone, the search handing over at once, and the SAT
-// stage alone; and the stop.
+// stage alone with each of its stages; and the stop.
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,28 @@ public:
     int polls = 0;
 };
 
+// The SAT stage's options: the colour default; belief propagation and
+// decimation at once (no plain look before either), with and without
+// phases and the switch; the plain search alone.
+std::vector<exact::Options> SatStages() {
+    std::vector<exact::Options> stages(4);
+    stages[0] = exact::ColourSatOptions();
+    stages[1].plainLook = 0;
+    stages[2].plainLook = 0;
+    stages[2].beliefPhases = false;
+    stages[2].switches = false;
+    stages[3].beliefPhases = false;
+    stages[3].decimation = false;
+    stages[3].switches = false;
+    return stages;
+}
+
 // The ways through the solver each round: as the programs use it; the
 // search alone (no budget: it never hands over); the SAT stage from line
 // logic (no probing), from the probed top (wherever the search would
 // guess), and from the search's top after a few lines of search; the
 // search restarting after every dead end with every probe made; and the SAT
-// stage alone.
+// stage alone with each set of its stages.
 TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
     const std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
     exact::Options searchAlone;
@@ -94,8 +110,22 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         const exact::ColourResult top = exact::CompleteColour(puzzle, given, nullptr, fromTop);
         const exact::ColourResult mid = exact::CompleteColour(puzzle, given, nullptr, midSearch);
         const exact::ColourResult restarted = exact::CompleteColour(puzzle, given, nullptr, restarting);
-        // The SAT stage alone, on the cells as given.
-        const exact::ColourSatOutcome alone = exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {});
+        std::vector<std::tuple<std::string, Answer, std::vector<std::uint8_t>, std::vector<std::uint8_t>>>
+            outcomes = {{"whole", whole.answer, whole.solution, whole.second},
+                        {"search alone", search.answer, search.solution, search.second},
+                        {"from line logic", lines.answer, lines.solution, lines.second},
+                        {"from the top", top.answer, top.solution, top.second},
+                        {"mid-search", mid.answer, mid.solution, mid.second},
+                        {"restarted", restarted.answer, restarted.solution, restarted.second}};
+        // The SAT stage alone, on the cells as given: as it runs by default,
+        // with decimation at once, and with its stages switched off.
+        const std::vector<exact::Options> stages = SatStages();
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const exact::ColourSatOutcome alone =
+                exact::RunColourSatStage(puzzle, given, nullptr, NoCells(), {}, stages[i]);
+            outcomes.emplace_back("SAT stage alone " + std::to_string(i), alone.answer, alone.solution,
+                                  alone.second);
+        }
         ColourGrid afterLines = given;
         if (exact::RunColourLines(puzzle, afterLines, nullptr).ending == exact::ColourRunEnding::NoMoves) {
             ++satSeen;
@@ -104,14 +134,7 @@ TEST(ColourSolver, AgreesWithBruteForceOnTinyRandomPuzzles) {
         // the SAT stage alone finds no solution by its search, not by a line.
         satNone += round % 4 == 0 && round % 5 != 4 && count == 0 ? 1 : 0;
 
-        for (const auto& [way, answer, solution, second] :
-             {std::tuple{"whole", whole.answer, whole.solution, whole.second},
-              std::tuple{"search alone", search.answer, search.solution, search.second},
-              std::tuple{"from line logic", lines.answer, lines.solution, lines.second},
-              std::tuple{"from the top", top.answer, top.solution, top.second},
-              std::tuple{"mid-search", mid.answer, mid.solution, mid.second},
-              std::tuple{"restarted", restarted.answer, restarted.solution, restarted.second},
-              std::tuple{"SAT stage alone", alone.answer, alone.solution, alone.second}}) {
+        for (const auto& [way, answer, solution, second] : outcomes) {
             SCOPED_TRACE(way);
             EXPECT_EQ(answer, expected) << count << " solutions";
             if (answer == Answer::Unique || answer == Answer::Multiple) {

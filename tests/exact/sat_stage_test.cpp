@@ -269,9 +269,10 @@ TEST_F(SatStageTest, DecimationDecisionsHoldTogether) {
         const exact::Decimation decimation = exact::Decimate(puzzle, top, [](std::size_t) { return false; });
         EXPECT_FALSE(decimation.stopped) << file;
         ASSERT_FALSE(decimation.decisions.empty()) << file;
-        for (const int literal : decimation.decisions) {
-            const std::size_t cell = std::size_t(std::abs(literal) - 1);
-            const std::uint8_t value = literal > 0 ? exact::CellFilled : exact::CellCrossed;
+        for (const exact::Decision& decision : decimation.decisions) {
+            ASSERT_TRUE(decision.holds) << file;  // black and white: the other value, never a value removed
+            const std::size_t cell = std::size_t(decision.cell);
+            const std::uint8_t value = std::uint8_t(decision.value);
             if (decimation.solved) {
                 EXPECT_EQ(decimation.cells[cell], value) << file;
             }
