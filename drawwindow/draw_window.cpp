@@ -325,11 +325,10 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
         return;
     }
     board_->SetMarks({});
-    // A drawing always passes the checks of a file (sizes 5..100, equal
-    // totals, lines that fit); clues given otherwise that fail them have no
-    // solution either.
-    const StagedModel staged = ModelOfClues(clues);
-    if (!staged.model) {
+    // A drawing's clues always fit its lines; clues given otherwise that do
+    // not have no solution either.
+    const std::optional<exact::Puzzle> puzzle = PuzzleOfClues(clues);
+    if (!puzzle) {
         ShowStatus(QString::fromUtf8(NoneText), Tone::Bad);
         return;
     }
@@ -337,13 +336,14 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
     SetChecking(true);
     ShowStatus(QString::fromUtf8(CheckingText));
     CheckWatch watch(stopRequested_);
-    const exact::Result result = exact::Complete(*staged.model, &watch);
+    const exact::Result result =
+        exact::Complete(*puzzle, exact::Grid(std::size_t(puzzle->CellCount()), exact::CellUnknown), &watch);
     // With one solution, how hard it is to reach by reasoning (the grade
     // asks the solver again, which answers at once now); a stop leaves the
     // answer without the grade.
     std::optional<exact::Grade> grade;
     if (result.answer == exact::Answer::Unique) {
-        grade = exact::GradePuzzle(*staged.model, &watch);
+        grade = exact::GradePuzzle(*puzzle, &watch);
         if (grade->answer != exact::Answer::Unique) grade.reset();
     }
     SetChecking(false);

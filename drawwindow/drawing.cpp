@@ -107,20 +107,21 @@ OverlongLine FirstOverlongLine(const PuzzleClues& clues) {
     return {};
 }
 
-StagedModel ModelOfClues(const PuzzleClues& clues) {
-    StagedModel staged;
-    if (const std::optional<std::string> failure = StageClues(clues)) {
-        staged.failure = *failure;
-        return staged;
+std::optional<exact::Puzzle> PuzzleOfClues(const PuzzleClues& clues) {
+    if (clues.IsColour() || clues.rows < 1 || clues.rows > MaxLines || clues.cols < 1 ||
+        clues.cols > MaxLines || int(clues.rowClues.size()) != clues.rows ||
+        int(clues.colClues.size()) != clues.cols)
+        return std::nullopt;
+    for (const auto* lists : {&clues.rowClues, &clues.colClues}) {
+        for (const std::vector<int>& list : *lists) {
+            for (const int clue : list) {
+                if (clue < 1 || clue > MaxLines) return std::nullopt;
+            }
+        }
     }
-    staged.model = std::make_unique<PuzzleModel>();
-    PuzzleModel& model = *staged.model;
-    model.RowCount = Staging.NewRowCount;
-    model.ColCount = Staging.NewColCount;
-    model.MaxClues = Staging.NewMaxClues;
-    model.RowClues = Staging.NewRowClues;
-    model.ColClues = Staging.NewColClues;
-    return staged;
+    exact::Puzzle puzzle = exact::PuzzleFromClues(clues);
+    if (!exact::LinesFit(puzzle)) return std::nullopt;
+    return puzzle;
 }
 
 std::vector<CellPlace> DifferingCells(const Drawing& drawing, const PuzzleClues& clues,

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exact/exact_solver.h"
+#include "exact/puzzle.h"
 #include "input/puzzle_files.h"
 
 namespace plometa::drawwindow {
@@ -93,16 +95,10 @@ struct OverlongLine {
 };
 OverlongLine FirstOverlongLine(const PuzzleClues& clues);
 
-// The clues as a puzzle model of their own, every cell unknown: staged by
-// StageClues, exactly as a file with these clues is checked and installed,
-// and copied from the staging copy into a model of its own (the program's
-// model is not touched).  The model is large: it lives on the heap.  When the
-// checks fail: their message and no model.
-struct StagedModel {
-    std::unique_ptr<PuzzleModel> model;
-    std::string failure;
-};
-StagedModel ModelOfClues(const PuzzleClues& clues);
+// The clues as the exact solver's puzzle, or nothing when no solver could
+// take them (a size outside 1..100, a line its clues do not fit): such
+// clues have no solution.  A drawing's clues always fit.
+std::optional<exact::Puzzle> PuzzleOfClues(const PuzzleClues& clues);
 
 // The cells to show after a check that found several solutions: where a
 // solution other than the drawing differs from it.  The drawing is usually

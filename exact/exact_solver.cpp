@@ -127,4 +127,14 @@ Result Complete(const PuzzleModel& model, Listener* listener, const Options& opt
     return search.Run();
 }
 
+Result Complete(const Puzzle& puzzle, const Grid& given, Listener* listener, const Options& options) {
+    if (!LinesFit(puzzle) || given.size() != std::size_t(puzzle.CellCount())) {
+        Result none;
+        none.answer = Answer::None;
+        return none;
+    }
+    Search search(puzzle, given, listener, options);
+    return search.Run();
+}
+
 }  // namespace plometa::exact

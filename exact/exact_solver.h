@@ -122,6 +122,12 @@ struct Result {
 // A clue line with a 0 between numbers ("1 0 1") is read without its zeros.
 Result Complete(const PuzzleModel& model, Listener* listener, const Options& options = {});
 
+// The same from a black-and-white puzzle of the solver's own form and the
+// cells given (puzzle.CellCount() of them, row by row; CellUnknown where
+// open), for a caller that has no model: the drawing window.  A puzzle whose
+// lines do not fit (LinesFit) has no solution.
+Result Complete(const Puzzle& puzzle, const Grid& given, Listener* listener, const Options& options = {});
+
 // A colour puzzle (puzzle.colourCount > 0) from the cells given, each the
 // set of colours still open for it (FullColourGrid for a fresh start):
 // propagation and probing over sets of colours, the search black and white

@@ -215,6 +215,25 @@ struct Explainer::State {
             }
             read.push_back(std::move(list));
         }
+        Adopt(r, c, std::move(read), std::move(fault));
+    }
+    void Load(const Puzzle& puzzle) {
+        const int r = std::clamp(puzzle.rows, 0, MaxLines);
+        const int c = std::clamp(puzzle.cols, 0, MaxLines);
+        std::vector<std::vector<std::uint8_t>> read(std::size_t(r + c));
+        std::vector<std::uint8_t> fault(std::size_t(r + c), 0);
+        for (int line = 0; line < r + c && line < puzzle.LineCount(); ++line) {
+            for (const std::uint8_t clue : puzzle.clues[std::size_t(line)]) {
+                if (clue > (line < r ? c : r)) {
+                    fault[std::size_t(line)] = 1;
+                } else if (clue != 0) {
+                    read[std::size_t(line)].push_back(clue);
+                }
+            }
+        }
+        Adopt(r, c, std::move(read), std::move(fault));
+    }
+    void Adopt(int r, int c, std::vector<std::vector<std::uint8_t>> read, std::vector<std::uint8_t> fault) {
         if (r != rows || c != cols || read != clues || fault != clueFault) {
             rows = r;
             cols = c;
@@ -305,8 +324,9 @@ struct Explainer::State {
     // Reads the puzzle and the cells and solves every line: a Contradiction in
     // step for the first line nothing fits; otherwise the line that decides
     // the most cells, the first in order at equal counts, or -1 for none.
-    int Scan(const PuzzleModel& model, const GridTable& cells, Step& step) {
-        Load(model);
+    template <class Source>
+    int Scan(const Source& source, const GridTable& cells, Step& step) {
+        Load(source);
         ReadCells(cells);
         int best = -1;
         int bestCount = 0;
@@ -366,16 +386,23 @@ void FindBlock(Step& step, const std::vector<std::pair<int, int>>& starts) {
 Explainer::Explainer() : state_(std::make_unique<State>()) {}
 Explainer::~Explainer() = default;
 
-Step Explainer::Check(const PuzzleModel& model, const GridTable& cells) {
+Step Explainer::Check(const PuzzleModel& model, const GridTable& cells) { return CheckOf(model, cells); }
+Step Explainer::Check(const Puzzle& puzzle, const GridTable& cells) { return CheckOf(puzzle, cells); }
+Step Explainer::Next(const PuzzleModel& model, const GridTable& cells) { return NextOf(model, cells); }
+Step Explainer::Next(const Puzzle& puzzle, const GridTable& cells) { return NextOf(puzzle, cells); }
+
+template <class Source>
+Step Explainer::CheckOf(const Source& source, const GridTable& cells) {
     Step step;
-    state_->Scan(model, cells, step);
+    state_->Scan(source, cells, step);
     return step;
 }
 
-Step Explainer::Next(const PuzzleModel& model, const GridTable& cells) {
+template <class Source>
+Step Explainer::NextOf(const Source& source, const GridTable& cells) {
     Step step;
     State& s = *state_;
-    const int best = s.Scan(model, cells, step);
+    const int best = s.Scan(source, cells, step);
     if (step.kind == Step::Kind::Contradiction) return step;
     if (best >= 0) {
         step.kind = Step::Kind::Line;
@@ -520,12 +547,15 @@ std::string StepsText(int n) { return std::to_string(n) + " " + CountedWord(n, "
 
 }  // namespace
 
-Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener) {
+namespace {
+
+template <class Source>
+Walk WalkFrom(const Source& source, Listener* listener) {
     Walk walk;
     Explainer explainer;
     const words::GridView view(walk.cells);
     words::WalkSteps(
-        walk, listener, view, [&](const GridTable& cells) { return explainer.Next(model, cells); },
+        walk, listener, view, [&](const GridTable& cells) { return explainer.Next(source, cells); },
         [&](const Step& step, Progress& progress) {
             ApplyStep(step, walk.cells);
             for (const auto& [p, v] : step.cells) (v == Filled ? progress.filled : progress.crossed) += 1;
@@ -533,16 +563,31 @@ Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener) {
     return walk;
 }
 
-Grade GradePuzzle(const PuzzleModel& model, Listener* listener) {
-    const Walk walk = WalkFromEmpty(model, listener);
-    Grade grade = words::GradeOfWalk(walk);
-    if (walk.stopped) return grade;
-    // The exact solver reads the model's cells: a copy with none decided.
+// The exact solver from the empty grid: a copy of the model with no cell decided.
+Answer AnswerFromEmpty(const PuzzleModel& model, Listener* listener) {
     auto empty = std::make_unique<PuzzleModel>(model);
     empty->Cells = GridTable{};
-    grade.answer = Complete(*empty, listener).answer;
+    return Complete(*empty, listener).answer;
+}
+Answer AnswerFromEmpty(const Puzzle& puzzle, Listener* listener) {
+    return Complete(puzzle, Grid(std::size_t(std::max(0, puzzle.CellCount())), CellUnknown), listener).answer;
+}
+
+template <class Source>
+Grade GradeFrom(const Source& source, Listener* listener) {
+    const Walk walk = WalkFrom(source, listener);
+    Grade grade = words::GradeOfWalk(walk);
+    if (walk.stopped) return grade;
+    grade.answer = AnswerFromEmpty(source, listener);
     return grade;
 }
+
+}  // namespace
+
+Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener) { return WalkFrom(model, listener); }
+Walk WalkFromEmpty(const Puzzle& puzzle, Listener* listener) { return WalkFrom(puzzle, listener); }
+Grade GradePuzzle(const PuzzleModel& model, Listener* listener) { return GradeFrom(model, listener); }
+Grade GradePuzzle(const Puzzle& puzzle, Listener* listener) { return GradeFrom(puzzle, listener); }
 
 std::string GradeLine(const Grade& grade) {
     const char* hardest = grade.hardest == Grade::Hardest::Line    ? "line"

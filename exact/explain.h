@@ -85,7 +85,17 @@ public:
     // fits (complete is not set by the check).
     Step Check(const PuzzleModel& model, const GridTable& cells);
 
+    // The same for a black-and-white puzzle of the solver's own form, for a
+    // caller that has no model.
+    Step Next(const Puzzle& puzzle, const GridTable& cells);
+    Step Check(const Puzzle& puzzle, const GridTable& cells);
+
 private:
+    template <class Source>
+    Step NextOf(const Source& source, const GridTable& cells);
+    template <class Source>
+    Step CheckOf(const Source& source, const GridTable& cells);
+
     struct State;
     std::unique_ptr<State> state_;
 };
@@ -125,6 +135,7 @@ using Walk = WalkOf<Step, GridTable>;
 // nullptr, is asked before every step, with the line of the step before and
 // the cells decided so far; returning true stops the walk.
 Walk WalkFromEmpty(const PuzzleModel& model, Listener* listener);
+Walk WalkFromEmpty(const Puzzle& puzzle, Listener* listener);
 
 // How hard a puzzle is for a person: the hardest kind of step its walk from
 // the empty grid needs, the steps of each kind, and the exact solver's
@@ -145,6 +156,8 @@ struct Grade {
 // model's cells; the listener (may be nullptr) can stop either: the answer
 // is then Stopped.
 Grade GradePuzzle(const PuzzleModel& model, Listener* listener);
+// The same for a black-and-white puzzle of the solver's own form.
+Grade GradePuzzle(const Puzzle& puzzle, Listener* listener);
 
 // As the command line prints it: "grade probe; line 505, probe 52; unique".
 std::string GradeLine(const Grade& grade);

@@ -77,6 +77,22 @@ bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given) {
     return possible;
 }
 
+bool LinesFit(const Puzzle& puzzle) {
+    if (puzzle.rows < 1 || puzzle.rows > MaxLines || puzzle.cols < 1 || puzzle.cols > MaxLines) return false;
+    if (int(puzzle.clues.size()) != puzzle.LineCount()) return false;
+    for (int line = 0; line < puzzle.LineCount(); ++line) {
+        const std::vector<std::uint8_t>& clues = puzzle.clues[std::size_t(line)];
+        if (int(clues.size()) > MaxLineClues) return false;
+        int room = -1;
+        for (const std::uint8_t clue : clues) {
+            if (clue < 1) return false;
+            room += clue + 1;
+        }
+        if (room > puzzle.Length(line)) return false;
+    }
+    return true;
+}
+
 Puzzle PuzzleFromClues(const PuzzleClues& clues) {
     Puzzle puzzle;
     puzzle.rows = clues.rows;

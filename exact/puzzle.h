@@ -45,6 +45,12 @@ bool LineSatisfiesClues(const Puzzle& puzzle, const Grid& grid, int line);
 // grid of 1 to 100 rows and columns, or a clue list no line can hold.
 bool ReadModel(const PuzzleModel& model, Puzzle& puzzle, Grid& given);
 
+// A black-and-white puzzle the solver can take: 1 to 100 rows and columns,
+// a clue list per line, and every line's clues (each at least 1) fitting
+// its length with a cell between neighbours.  Clues that fail this have no
+// solution.
+bool LinesFit(const Puzzle& puzzle);
+
 // The puzzle of checked clue lists (a reader's, after its checks: every clue
 // 1..100 and fitting its line), black and white or colour.
 Puzzle PuzzleFromClues(const PuzzleClues& clues);

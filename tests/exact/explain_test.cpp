@@ -258,6 +258,11 @@ TEST_F(ExplainTest, GradesOfSmallPuzzles) {
         const exact::Grade grade = exact::GradePuzzle(Model, nullptr);
         EXPECT_EQ(exact::GradeLine(grade), c.line) << c.name;
         EXPECT_EQ(exact::GradeText(grade), c.text) << c.name;
+        // The same puzzle in the solver's own form, as the drawing window has it.
+        exact::Puzzle puzzle;
+        exact::Grid given;
+        ASSERT_TRUE(exact::ReadModel(Model, puzzle, given));
+        EXPECT_EQ(exact::GradeLine(exact::GradePuzzle(puzzle, nullptr)), c.line) << c.name;
     }
 
     // No solution: the steps end at the line found impossible.
@@ -265,6 +270,14 @@ TEST_F(ExplainTest, GradesOfSmallPuzzles) {
     const exact::Walk walk = exact::WalkFromEmpty(Model, nullptr);
     EXPECT_EQ(walk.last.kind, Step::Kind::Contradiction);
     EXPECT_EQ(exact::GradeLine(exact::GradePuzzle(Model, nullptr)), "grade search; line 1, probe 0; none");
+    exact::Puzzle impossible;
+    exact::Grid given;
+    ASSERT_TRUE(exact::ReadModel(Model, impossible, given));
+    EXPECT_EQ(exact::GradeLine(exact::GradePuzzle(impossible, nullptr)),
+              "grade search; line 1, probe 0; none");
+    // Clues no line holds: no solution, without a step.
+    impossible.clues[0] = {3, 3};
+    EXPECT_EQ(exact::Complete(impossible, given, nullptr).answer, exact::Answer::None);
 
     // Stopped: at the listener's word, before the step it was asked for.
     LoadPicture({"xxx##", "x#xx#", "xx#xx", "#x#xx", "x#x#x"});
