@@ -17,9 +17,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "cluewindow/changes_question.h"
 #include "cluewindow/clue_line.h"
 #include "model/window_system.h"
+#include "platform/discard_question.h"
 
 namespace plometa::cluewindow {
 
@@ -457,13 +457,17 @@ void ClueWindow::reject() {
     }
     asking_ = true;
     const QString whyNot = result_->text().section(u'\n', 0, 0);
-    AskToSaveChanges(this, valid_, whyNot, [this](ChangesAnswer answer) {
+    const platform::SaveQuestion question{
+        valid_ ? QStringLiteral("Если не сохранить, изменения пропадут.")
+               : QStringLiteral("Сохранить пока нельзя: не всё сходится.\n") + whyNot,
+        valid_};
+    platform::AskToSaveChanges(this, question, [this](platform::DiscardAnswer answer) {
         asking_ = false;
-        if (answer == ChangesAnswer::Save) {
+        if (answer == platform::DiscardAnswer::Save) {
             Save_Click();
             if (Changed()) return;  // not saved after all: the window stays
             closing_ = Closing::Saved;
-        } else if (answer == ChangesAnswer::Discard) {
+        } else if (answer == platform::DiscardAnswer::Discard) {
             closing_ = Closing::Discarded;
         } else {
             return;

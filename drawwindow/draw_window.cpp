@@ -383,7 +383,7 @@ void DrawWindow::reject() {
         return;
     }
     if (HoldsUnsavedWork()) {
-        switch (platform::AskBeforeDiscarding(this, QString::fromUtf8(UnsavedText))) {
+        switch (platform::AskBeforeDiscarding(this, {QString::fromUtf8(UnsavedText)})) {
             case platform::DiscardAnswer::Save: {
                 const QPointer<DrawWindow> self(this);
                 emit SaveRequested(board_->drawing().Clues());

@@ -366,7 +366,7 @@ private slots:
             } else {
                 // The drawing is not saved: the question comes once the
                 // check has stopped.
-                Answer(QStringLiteral("DiscardAnswer"));
+                Answer(QStringLiteral("DiscardChanges"));
                 QTest::mouseClick(button(qPrintable(way)), Qt::LeftButton);
             }
         });
@@ -403,12 +403,12 @@ private slots:
         QTest::addColumn<bool>("written");  // the file of "Сохранить"
         QTest::addColumn<bool>("closes");
         for (const char* way : {"Esc", "Отмена", "close box"}) {
-            QTest::addRow("%s, save", way) << way << "SaveAnswer" << true << true;
-            QTest::addRow("%s, discard", way) << way << "DiscardAnswer" << true << true;
-            QTest::addRow("%s, cancel", way) << way << "CancelAnswer" << true << false;
+            QTest::addRow("%s, save", way) << way << "SaveChanges" << true << true;
+            QTest::addRow("%s, discard", way) << way << "DiscardChanges" << true << true;
+            QTest::addRow("%s, cancel", way) << way << "CancelClosing" << true << false;
         }
         QTest::newRow("Esc, save not written") << "Esc"
-                                               << "SaveAnswer" << false << false;
+                                               << "SaveChanges" << false << false;
         QTest::newRow("Esc, Esc") << "Esc"
                                   << "Esc" << true << false;
     }
@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(questions,
                  QStringList{"Сохранить изменения? В рисунке есть изменения, которые не сохранены."});
         QCOMPARE(window->isVisible(), !closes);
-        QCOMPARE(int(saved.size()), answer == QStringLiteral("SaveAnswer") ? 1 : 0);
+        QCOMPARE(int(saved.size()), answer == QStringLiteral("SaveChanges") ? 1 : 0);
         if (!saved.empty()) QVERIFY(saved.front() == board()->drawing().Clues());
         QCOMPARE(Picture(), picture);
         if (closes) QCOMPARE(window->result(), int(QDialog::Rejected));
@@ -456,7 +456,7 @@ private slots:
             for (int i = 0; i < strokesAfterSave; ++i) Stroke(Qt::LeftButton, {{4, i + 1}});
             for (int i = 0; i < undos; ++i) Key(Qt::Key_Z, Qt::ControlModifier);
         }
-        Answer(QStringLiteral("CancelAnswer"));  // would keep the window open
+        Answer(QStringLiteral("CancelClosing"));  // would keep the window open
         Key(Qt::Key_Escape);
         QVERIFY(questions.isEmpty());
         QVERIFY(!window->isVisible());

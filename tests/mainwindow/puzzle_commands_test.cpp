@@ -411,7 +411,7 @@ private slots:
         } else {
             QTimer::singleShot(0, [] {
                 QWidget* box = QApplication::activeModalWidget();
-                QTest::mouseClick(box->findChild<QPushButton*>("DiscardAnswer"), Qt::LeftButton);
+                QTest::mouseClick(box->findChild<QPushButton*>("DiscardChanges"), Qt::LeftButton);
             });
             QTest::keyClick(w, Qt::Key_Escape);
         }
