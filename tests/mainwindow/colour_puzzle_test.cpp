@@ -201,6 +201,26 @@ private slots:
         QCOMPARE(f->caption("Label16"), QStringLiteral("%1 из %1").arg(ColourPuzzle()->ClueTotal()));
     }
 
+    // F11 leaves a line for later: the run goes on without it and comes back
+    // to it, to the same solved picture.
+    void skipGoesOn() {
+        QVERIFY(f->window->Form_Load({ColourData("shapes_100x100_k6.non")}));
+        ShowActive();
+        bool skipOffered = false;
+        DuringRun skip([this, &skipOffered] {
+            skipOffered = f->item("SkipThis")->isEnabled();
+            QTest::keyClick(f->window.get(), Qt::Key_F11);
+        });
+        f->window->Command1_Click();
+        QVERIFY(skipOffered);
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label20"), "Да");
+        const exact::Puzzle& puzzle = ColourPuzzle()->Puzzle();
+        exact::ColourGrid cells = exact::FullColourGrid(puzzle);
+        QCOMPARE(exact::RunColourLines(puzzle, cells, nullptr).ending, exact::ColourRunEnding::Solved);
+        QVERIFY(ColourPuzzle()->Cells() == cells);
+    }
+
     // A puzzle line logic cannot finish ends the run without moves; F9 then
     // finds its solutions (two: the red cells on either diagonal).  One
     // whose clues admit no picture ends in the error naming the line.
