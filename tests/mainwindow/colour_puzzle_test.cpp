@@ -154,6 +154,42 @@ private slots:
         QCOMPARE(f->caption("Label2"), "letter_ve.cwd");
     }
 
+    // The shared colour puzzles, where they are beside the checkout: a
+    // puzzle's XML file opens as its .non does, and the run solves it; the
+    // real .non of Nonny's dialect from the command line too.
+    void sharedPuzzles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("XML") << "noisy_12_006_38x32_k3.xml"
+                             << "noisy_12_006_38x32_k3.non"
+                             << "";
+        QTest::newRow("Nonny") << "real/nonny_rainbow.non"
+                               << ""
+                               << "36 из 36";
+    }
+    void sharedPuzzles() {
+        QFETCH(QString, file);
+        QFETCH(QString, twin);
+        QFETCH(QString, filled);
+        const QString folder = QString::fromUtf8(PLOMETA_SHARED_DIR) + "/colour/";
+        if (!QFile::exists(folder + file)) QSKIP("the shared colour puzzles are not beside the checkout");
+        QVERIFY(f->window->Form_Load({folder + file}));
+        QVERIFY(f->messages.empty());
+        QVERIFY(ColourPuzzle() != nullptr);
+        if (!twin.isEmpty()) {
+            const ParsedPuzzle other =
+                ParsePuzzleFile(QFile::encodeName(folder + twin).toStdString(), PuzzleFormat::Non);
+            QVERIFY(other.clues.has_value());
+            QCOMPARE(ColourPuzzle()->Clues().rowClues, other.clues->rowClues);
+            QCOMPARE(ColourPuzzle()->Clues().colColours, other.clues->colColours);
+        }
+        f->window->Command1_Click();
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label20"), "Да");
+        if (!filled.isEmpty()) QCOMPARE(f->caption("Label16"), filled);
+    }
+
     // Enter runs colour line logic to the solved ending; the panel shows the
     // run's passes, its last line and the cells in a colour and of the
     // background out of what the picture holds.
