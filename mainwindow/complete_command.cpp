@@ -7,11 +7,14 @@
 #include <QRect>
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "exact/exact_solver.h"
+#include "mainwindow/colour_session.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/counted_word.h"
@@ -101,6 +104,11 @@ namespace {
 // stop request.
 class SearchWatch final : public exact::Listener {
 public:
+    // A colour puzzle's search: its cells are not the model's, so the
+    // picture waits for the answer; the cells to fill are the clues' total.
+    SearchWatch() = default;
+    explicit SearchWatch(int colourClueTotal) : clueTotal_(colourClueTotal), followPicture_(false) {}
+
     bool Poll(const exact::Progress& progress, const exact::CellView& cells) override {
         if (Model.StopRequested == True) return true;
         const Clock::time_point now = Clock::now();
@@ -108,7 +116,7 @@ public:
         lastEvents_ = now;
         ShowSearchLine(progress, lineCaption_);
         ShowCellCounts(progress.filled, progress.crossed, clueTotal_);
-        if (now - lastDrawing_ >= DrawInterval) {
+        if (followPicture_ && now - lastDrawing_ >= DrawInterval) {
             lastDrawing_ = now;
             for (int r = 1; r <= Model.RowCount; ++r) {
                 for (int c = 1; c <= Model.ColCount; ++c) Model.Cells(c, r) = cells.Cell(c, r);
@@ -121,6 +129,7 @@ public:
 
 private:
     const int clueTotal_ = ClueTotal();
+    const bool followPicture_ = true;
     LineCaptionPlace lineCaption_;    // back in its place when the search is over
     Clock::time_point lastEvents_{};  // long ago: the first question shows the panel
     Clock::time_point lastDrawing_{};
@@ -150,9 +159,75 @@ void AddCompleteCommand(MainWindow& window) {
     ws.runFactsChanged();
 }
 
+namespace {
+
+// The endings of the search, whatever the puzzle: with a solution, solution()
+// puts it in the picture; without one, given() puts the picture back as it
+// was; counts() shows the picture's cell counts in the panel.
+void SearchEnded(exact::Answer answer, const std::function<void()>& solution,
+                 const std::function<void()>& given, const std::function<void()>& counts) {
+    // The line the search last looked at means nothing once it has ended:
+    // the line caption reads "?" as before any run, whatever the ending.
+    Ui().SetCaption(Label::Label4, "?");
+
+    switch (answer) {
+        case exact::Answer::Unique:
+        case exact::Answer::Multiple:
+            solution();
+            counts();
+            // The picture agrees with every clue, also when it is one of
+            // several: it ends as solved, and the command is not offered
+            // again on a finished picture.
+            SolvedEnding();
+            if (answer == exact::Answer::Multiple) {
+                Ui().ShowMessage(MessageIcon::Information, AnswerTitle, MultipleText);
+            }
+            break;
+        case exact::Answer::None:
+        case exact::Answer::Stopped:
+            // Every mark stays as the user left it, open to correction.
+            given();
+            Model.StopRequested = True;
+            Model.SkipRequested = False;  // F11 in the picture window has nothing to skip here
+            MenusBackToIdle();
+            counts();
+            Ui().DrawPicture();
+            if (answer == exact::Answer::None) {
+                Ui().ShowMessage(MessageIcon::Information, AnswerTitle, NoneText);
+            }
+            break;
+    }
+}
+
+// A colour puzzle, from the colours its cells have left.
+void CompleteColour(ColourSession& colour) {
+    SetUpRun(false);
+    std::unique_ptr<exact::Listener> watch = std::make_unique<SearchWatch>(colour.ClueTotal());
+    const exact::ColourResult result = exact::CompleteColour(colour.Puzzle(), colour.Cells(), watch.get());
+    watch.reset();
+    SearchEnded(
+        result.answer,
+        [&] {
+            for (std::size_t i = 0; i < result.solution.size(); ++i) {
+                colour.Cells()[i] = exact::ColourBit(result.solution[i]);
+            }
+        },
+        [] {},
+        [&] {
+            const auto [coloured, background] = colour.DecidedCounts();
+            ShowCellCounts(coloured, background, colour.ClueTotal());
+        });
+}
+
+}  // namespace
+
 void CompleteBySearch_Click() {
     if (Form1() != nullptr && Form1()->Ending()) return;
     if (!CommandAllowed()) return;  // a key must not start it in the wrong state
+    if (ColourSession* colour = ColourPuzzle()) {
+        CompleteColour(*colour);
+        return;
+    }
 
     // The puzzle and the picture as they stand: the search starts from them,
     // and the picture is put back from them when the search finds nothing.
@@ -161,39 +236,14 @@ void CompleteBySearch_Click() {
     std::unique_ptr<exact::Listener> watch = NewSearchWatch();
     const exact::Result result = exact::Complete(*given, watch.get());
     watch.reset();
-    // The line the search last looked at means nothing once it has ended:
-    // the line caption reads "?" as before any run, whatever the ending.
-    Ui().SetCaption(Label::Label4, "?");
-
-    switch (result.answer) {
-        case exact::Answer::Unique:
-        case exact::Answer::Multiple:
+    SearchEnded(
+        result.answer,
+        [&] {
             for (int r = 1; r <= Model.RowCount; ++r) {
                 for (int c = 1; c <= Model.ColCount; ++c) Model.Cells(c, r) = result.solution(c, r);
             }
-            ShowPictureCounts();
-            // The picture agrees with every clue, also when it is one of
-            // several: it ends as solved, and the command is not offered
-            // again on a finished picture.
-            SolvedEnding();
-            if (result.answer == exact::Answer::Multiple) {
-                Ui().ShowMessage(MessageIcon::Information, AnswerTitle, MultipleText);
-            }
-            break;
-        case exact::Answer::None:
-        case exact::Answer::Stopped:
-            // Every mark stays as the user left it, open to correction.
-            Model.Cells = given->Cells;
-            Model.StopRequested = True;
-            Model.SkipRequested = False;  // F11 in the picture window has nothing to skip here
-            MenusBackToIdle();
-            ShowPictureCounts();
-            Ui().DrawPicture();
-            if (result.answer == exact::Answer::None) {
-                Ui().ShowMessage(MessageIcon::Information, AnswerTitle, NoneText);
-            }
-            break;
-    }
+        },
+        [&] { Model.Cells = given->Cells; }, &ShowPictureCounts);
 }
 
 }  // namespace plometa::mainwindow

@@ -96,7 +96,11 @@ exact::MarkChecker& Checker() {
     return checker;
 }
 
-bool Idle() { return owner != nullptr && !owner->Ending() && !RunInProgress(); }
+// The checks and hints read the model's clues, which a colour puzzle's
+// stand-in does not have: they wait for marking in colour.
+bool Idle() {
+    return owner != nullptr && !owner->Ending() && !RunInProgress() && owner->colourPuzzle() == nullptr;
+}
 
 // The commands that change cells: marking must be allowed.
 bool MayMark() { return Idle() && MarkingAllowed(); }

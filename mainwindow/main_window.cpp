@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "mainwindow/about_window.h"
+#include "mainwindow/colour_session.h"
 #include "mainwindow/complete_command.h"
 #include "mainwindow/hint_commands.h"
 #include "mainwindow/program_icon.h"
@@ -166,6 +168,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     AddPuzzleCommands(*this);  // after the command above: both follow the run facts
     AddHintCommands(*this);    // last: it hears of every other command
     AddSavedMarks(*this);      // after it: it follows the marks the commands change
+    picture::SetColourRunCommand([] { RunColourPuzzle(); });  // Enter in the picture window
 
     form3_ =
         std::make_unique<AboutWindow>([this] { windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false); });
@@ -185,6 +188,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    colour_.reset();  // before the window system it draws through
     if (&Ui() == windowSystem_.get()) InstallWindowSystem(nullptr);
     if (current == this) current = nullptr;
 }
@@ -346,7 +350,7 @@ void MainWindow::BuildMenus() {
     onClick(MenuItem::BlackColor, &picture::BlackColor_Click);
     onClick(MenuItem::UsuallBack, &picture::UsuallBack_Click);
     onClick(MenuItem::WhiteBack, &picture::WhiteBack_Click);
-    onClick(MenuItem::ClearPicture, &picture::ClearPicture_Click);
+    onClick(MenuItem::ClearPicture, &ClearPictureCommand);
     onClickHere(MenuItem::SkipThis, &MainWindow::SkipThis_Click);
     onClickHere(MenuItem::BreakWork, &MainWindow::BreakWork_Click);
     onClickHere(MenuItem::GiveMeSound, &MainWindow::GiveMeSound_Click);
@@ -357,6 +361,13 @@ void MainWindow::BuildMenus() {
 QLabel* MainWindow::label(Label which) const { return labels_[static_cast<int>(which)]; }
 QAction* MainWindow::menuItem(MenuItem which) const { return items_[static_cast<int>(which)]; }
 bool MainWindow::Ending() const { return windowSystem_->Ending(); }
+
+void MainWindow::SetColourPuzzle(std::unique_ptr<ColourSession> colour) {
+    const bool wasColour = colour_ != nullptr;
+    colour_ = std::move(colour);
+    // The commands a colour puzzle does not offer follow it.
+    if (wasColour != (colour_ != nullptr) && windowSystem_->runFactsChanged) windowSystem_->runFactsChanged();
+}
 
 void MainWindow::SetPuzzleName(const QString& name, const QString& path) {
     QLabel* label2 = label(Label::Label2);
@@ -375,7 +386,11 @@ void MainWindow::Command1_Click() {
     if (!RunInProgress()) {
         Model.IdlePasses = 0;
         picture::HideHintLabel(false);
-        StartSolving();  // returns when the run has ended
+        if (colour_ != nullptr) {
+            RunColourPuzzle();  // a colour puzzle never enters the black-and-white run
+        } else {
+            StartSolving();  // returns when the run has ended
+        }
     } else {
         ws.ShowMessage(MessageIcon::Information, RunActiveTitle, RunActiveText);
     }

@@ -31,6 +31,7 @@ class OpenFileWindow;
 namespace plometa::mainwindow {
 
 class AboutWindow;
+class ColourSession;
 class QtWindowSystem;
 
 class MainWindow : public QMainWindow {
@@ -75,6 +76,11 @@ public:
     // True once the program is ending (closed, or "Выход").
     bool Ending() const;
 
+    // The colour puzzle loaded (colour_session.h), or nullptr while the
+    // puzzle is black and white; set by its install, dropped by any other.
+    ColourSession* colourPuzzle() const { return colour_.get(); }
+    void SetColourPuzzle(std::unique_ptr<ColourSession> colour);
+
     // Called once when the program ends; by default it leaves the event loop
     // with QCoreApplication::exit(0).  Tests replace it.
     std::function<void()> quitHook;
@@ -95,6 +101,7 @@ private:
     QPushButton* command1_ = nullptr;
     std::unique_ptr<AboutWindow> form3_;  // a window of its own, not a child
     std::unique_ptr<QtWindowSystem> windowSystem_;
+    std::unique_ptr<ColourSession> colour_;
     std::unique_ptr<platform::DestroyWatch> destroyWatch_;  // ends the program when X destroys the window
     std::unique_ptr<platform::DestroyWatch> aboutWatch_;    // the about window taken as closed
     std::unique_ptr<platform::DestroyWatch> pictureWatch_;  // the picture window taken as closed

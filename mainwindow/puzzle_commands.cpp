@@ -26,6 +26,7 @@
 
 #include "cluewindow/clue_window.h"
 #include "drawwindow/draw_window.h"
+#include "mainwindow/colour_session.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "model/window_system.h"
@@ -202,14 +203,20 @@ std::optional<ChosenFile> OpenDialog(QWidget* parent) {
 
 // The save dialog, opened again on suggested (with its format's filter) when
 // the user would not replace the file chosen before.
-std::optional<SaveChoice> SaveDialog(QWidget* parent, const std::optional<SaveChoice>& suggested) {
+std::optional<SaveChoice> SaveDialog(QWidget* parent, const std::optional<SaveChoice>& suggested,
+                                     bool colour) {
     const DialogTranslation translation;
     QFileDialog dialog(parent, QStringLiteral("Сохранить кроссворд как"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The question comes after the extension has been added (SaveCluesAs).
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({CwdFilter, NonFilter, XmlFilter});
+    // CWD holds black and white only.
+    if (colour) {
+        dialog.setNameFilters({NonFilter, XmlFilter});
+    } else {
+        dialog.setNameFilters({CwdFilter, NonFilter, XmlFilter});
+    }
     RussianLabels(dialog, QStringLiteral("Сохранить"));
     if (suggested) {
         dialog.selectNameFilter(suggested->format == PuzzleFormat::Non   ? NonFilter
@@ -273,9 +280,9 @@ void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name,
     QObject::connect(window, &Window::SolveRequested, form1, [form1, saved, name](const PuzzleClues& clues) {
         if (form1->Ending() || RunInProgress()) return;
         const bool savedAs = saved->has_value() && (*saved)->clues == clues;
-        if (const PuzzleClues loaded = ModelClues(); clues.rows == loaded.rows && clues.cols == loaded.cols &&
-                                                     clues.rowClues == loaded.rowClues &&
-                                                     clues.colClues == loaded.colClues) {
+        if (const PuzzleClues loaded = ModelClues();
+            ColourPuzzle() == nullptr && clues.rows == loaded.rows && clues.cols == loaded.cols &&
+            clues.rowClues == loaded.rowClues && clues.colClues == loaded.colClues) {
             if (savedAs) {
                 form1->SetPuzzleName(QFileInfo((*saved)->path).fileName(),
                                      QDir::toNativeSeparators((*saved)->path));
@@ -368,10 +375,12 @@ void AddPuzzleCommands(MainWindow& window) {
 
     const std::vector<QAction*> items = {openOther, saveAs, newPuzzle, editClues, draw};
     QtWindowSystem& ws = window.windowSystem();
-    ws.runFactsChanged = [previous = std::move(ws.runFactsChanged), items, &ws] {
+    ws.runFactsChanged = [previous = std::move(ws.runFactsChanged), items, editClues, &ws] {
         if (previous) previous();
         const bool idle = ws.Enabled(MenuItem::LoadFileCWD);
         for (QAction* item : items) item->setEnabled(idle);
+        // The clue-entry window types black and white only.
+        if (ColourPuzzle() != nullptr) editClues->setEnabled(false);
     };
     ws.runFactsChanged();
 }
@@ -386,8 +395,13 @@ void OpenOtherFormat_Click() {
         file = OpenDialog(form1);
     }
     if (!file || file->path.empty() || !CommandAllowed()) return;
-    if (!ReadPuzzleFile(file->path, ReaderWording::OpenFile)) {
+    std::optional<PuzzleClues> colour;
+    if (!ReadPuzzleFile(file->path, ReaderWording::OpenFile, &colour)) {
         return;  // the reader has shown its message; the puzzle is as it was
+    }
+    if (colour) {
+        ColourPuzzleInstalled(*form1, *colour, file->name, file->shown);
+        return;
     }
     PuzzleInstalled(*form1, file->name, file->shown);
 }
@@ -397,8 +411,13 @@ void OpenOtherFormat_Click() {
 void SavePuzzleAs_Click() {
     if (!CommandAllowed()) return;
     MainWindow* form1 = Form1();
-    PuzzleClues clues = ModelClues();
-    clues.marks = ModelMarks();
+    PuzzleClues clues;
+    if (const ColourSession* colour = ColourPuzzle()) {
+        clues = colour->Clues();
+    } else {
+        clues = ModelClues();
+        clues.marks = ModelMarks();
+    }
     if (const std::optional<QString> path = SaveCluesAs(form1, clues)) {
         form1->SetPuzzleName(QFileInfo(*path).fileName(), QDir::toNativeSeparators(*path));
     }
@@ -406,7 +425,10 @@ void SavePuzzleAs_Click() {
 
 void NewPuzzle_Click() { OpenClueWindow(std::nullopt); }
 
-void EditClues_Click() { OpenClueWindow(ModelClues()); }
+void EditClues_Click() {
+    if (ColourPuzzle() != nullptr) return;
+    OpenClueWindow(ModelClues());
+}
 
 // The drawing window closes (and goes) only when its drawing was saved,
 // handed on to be solved or discarded on purpose; one hidden otherwise (by
@@ -438,7 +460,7 @@ std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues) {
     std::optional<SaveChoice> previous;
     for (;;) {
         const std::optional<SaveChoice> choice =
-            saveDialogHook ? saveDialogHook(parent) : SaveDialog(parent, previous);
+            saveDialogHook ? saveDialogHook(parent) : SaveDialog(parent, previous, clues.IsColour());
         if (!choice || choice->path.isEmpty()) return std::nullopt;
 
         // An extension of any format typed in the name wins over the filter;
@@ -452,6 +474,14 @@ std::optional<QString> SaveCluesAs(QWidget* parent, const PuzzleClues& clues) {
             chosen.path += chosen.format == PuzzleFormat::Non   ? QStringLiteral(".non")
                            : chosen.format == PuzzleFormat::Xml ? QStringLiteral(".xml")
                                                                 : QStringLiteral(".cwd");
+        }
+
+        if (clues.IsColour() && chosen.format == PuzzleFormat::Cwd) {
+            Ui().ShowMessage(MessageIcon::Information, "Сохранение кроссворда", CwdColourMessage);
+            chosen.path.chop(4);  // the dialog comes back on the name without ".cwd"
+            chosen.format = PuzzleFormat::Non;
+            previous = chosen;
+            continue;
         }
 
         const QFileInfo target(chosen.path);

@@ -31,6 +31,12 @@ class MainWindow;
 // the tooltip path, and the main window is shown.
 void PuzzleInstalled(MainWindow& form1, const QString& name, const QString& path);
 
+// The same for a colour puzzle read from a file (colour_session.h): it is
+// installed and kept, and the same step follows.  False when it could not
+// be installed (the message shown, the puzzle as it was).
+bool ColourPuzzleInstalled(MainWindow& form1, const PuzzleClues& clues, const QString& name,
+                           const QString& path);
+
 // Adds the items (objectNames OpenOtherFormat and SavePuzzleAs after
 // "Загрузить файл"; NewPuzzle, EditClues and DrawPuzzle after "Показать
 // подсказку") and keeps them enabled exactly while "Загрузить файл" is.

@@ -2,12 +2,14 @@
 // command line or built in.
 #include <QDir>
 #include <QFile>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "input/builtin_puzzle.h"
 #include "input/cwd_reader.h"
 #include "input/puzzle_files.h"
+#include "mainwindow/colour_session.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
 #include "mainwindow/saved_marks.h"
@@ -146,14 +148,17 @@ bool LoadFromArgumentText(MainWindow& form1, std::string_view argumentText) {
         const QString extension = Shown(path.substr(path.size() - 4)).toLower();
         if (path[path.size() - 5] == Separator || !PuzzleExtensions.contains(extension)) return fail();
 
-        if (!ReadPuzzleFile(EncodeArgument(path), ReaderWording::StartUp)) {
+        std::optional<PuzzleClues> colour;
+        if (!ReadPuzzleFile(EncodeArgument(path), ReaderWording::StartUp, &colour)) {
             return false;  // the reader has shown its message
         }
+        if (colour && !InstallColourPuzzle(form1, *colour)) return false;
 
         const std::size_t cut = path.rfind(Separator);
         const std::u32string name = cut == std::u32string::npos ? path : path.substr(cut + 1);
         form1.SetPuzzleName(Shown(name), Shown(path));
-        OfferSavedMarks(QFile::decodeName(QByteArray::fromStdString(EncodeArgument(path))));
+        // Marks are kept for black and white only.
+        if (!colour) OfferSavedMarks(QFile::decodeName(QByteArray::fromStdString(EncodeArgument(path))));
         return true;
     } catch (...) {
         return fail();

@@ -1,10 +1,14 @@
 #include "picture/drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "model/model.h"
 #include "model/window_system.h"
+#include "picture/colour_picture.h"
 #include "platform/colours.h"
 
 namespace plometa::picture {
@@ -45,6 +49,41 @@ void Cross(Canvas& canvas, const CellRect& r) {
     const auto f = [](int v) { return static_cast<float>(v); };
     canvas.Line(f(r.left), f(r.top), f(r.right), f(r.bottom), platform::Black);
     canvas.Line(f(r.left), f(r.bottom), f(r.right), f(r.top), platform::Black);
+}
+
+const ColourPicture* colourPicture = nullptr;
+
+// A cell of a colour picture.  A cell of one colour is a box of it, the
+// background a cross as a crossed cell is; a cell narrowed to some of the
+// colours shows them as thin stripes in a small box at its centre, so that it
+// stands apart both from a decided cell and from one nothing is known of yet,
+// which stays empty.
+void ColourCell(Canvas& canvas, const ColourPicture& picture, const CellRect& r, bool grid, bool crosses,
+                std::uint64_t set) {
+    if (set == 0 || set == picture.AllColours()) return;
+    if ((set & (set - 1)) == 0) {
+        const int colour = std::countr_zero(set);
+        if (colour == 0) {
+            if (crosses) Cross(canvas, r);
+        } else {
+            CellBox(canvas, r, grid, CanvasColour(picture.colours[std::size_t(colour)]));
+        }
+        return;
+    }
+    std::vector<int> open;
+    for (std::size_t k = 1; k < picture.colours.size(); ++k) {
+        if ((set >> k) & 1) open.push_back(static_cast<int>(k));
+    }
+    if (open.empty()) return;
+    const float width = static_cast<float>(r.right - r.left);
+    const float height = static_cast<float>(r.bottom - r.top);
+    const float left = static_cast<float>(r.left) + width / 4;
+    const float top = static_cast<float>(r.top) + height / 4;
+    const float stripe = width / 2 / static_cast<float>(open.size());
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const float x = left + stripe * static_cast<float>(i);
+        canvas.Box(x, top, x + stripe, top + height / 2, CanvasColour(picture.colours[std::size_t(open[i])]));
+    }
 }
 
 void AppendNumber(std::string& s, int n) { s += std::to_string(n < 0 ? -n : n); }
@@ -120,6 +159,11 @@ void DrawPictureOn(Canvas& canvas, const CellBlock& cells) {
     const std::uint32_t fill = FillColour();
     for (int c = firstColumn; c <= lastColumn; ++c) {
         for (int r = firstRow; r <= lastRow; ++r) {
+            if (colourPicture != nullptr) {
+                ColourCell(canvas, *colourPicture, RectOf(c, r), grid, crosses,
+                           (*colourPicture->cells)[std::size_t((r - 1) * colourPicture->cols + c - 1)]);
+                continue;
+            }
             const i16 cell = Model.Cells(c, r);
             if (cell == Filled) {
                 CellBox(canvas, RectOf(c, r), grid, fill);
@@ -139,6 +183,46 @@ void DrawCellOn(Canvas& canvas, int column, int row) {
     if (cell == Filled) CellBox(canvas, r, grid, FillColour());
     if (cell == Crossed && Ui().Checked(MenuItem::DrawKresty)) Cross(canvas, r);
     canvas.Flush();
+}
+
+void ShowColourPicture(const ColourPicture* picture) { colourPicture = picture; }
+const ColourPicture* ShownColourPicture() { return colourPicture; }
+
+std::uint32_t CanvasColour(std::uint32_t rgb) {
+    return platform::Rgb(static_cast<int>((rgb >> 16) & 0xff), static_cast<int>((rgb >> 8) & 0xff),
+                         static_cast<int>(rgb & 0xff));
+}
+
+namespace {
+
+// "5) " and the line's clues, each on its colour's swatch; an empty line
+// reads "Ничего" as in black and white.
+std::string ColourClueLine(const ColourPicture& picture, const std::vector<std::pair<int, int>>& clues,
+                           int line, bool leadingSpace) {
+    std::string s = leadingSpace ? "&nbsp;" : "";
+    AppendNumber(s, line);
+    s += ")&nbsp;";
+    if (clues.empty()) return s + "Ничего";
+    for (std::size_t k = 0; k < clues.size(); ++k) {
+        const std::uint32_t rgb = picture.colours[std::size_t(clues[k].second)];
+        // Perceived lightness (ITU-R BT.601 weights): dark text on light swatches.
+        const int light =
+            (299 * int((rgb >> 16) & 0xff) + 587 * int((rgb >> 8) & 0xff) + 114 * int(rgb & 0xff)) / 1000;
+        char swatch[96];
+        std::snprintf(
+            swatch, sizeof swatch, "<span style=\"background-color:#%06x; color:%s\">&nbsp;%d&nbsp;</span>",
+            static_cast<unsigned>(rgb & 0xffffff), light >= 128 ? "#000000" : "#ffffff", clues[k].first);
+        if (k > 0) s += "&nbsp;";
+        s += swatch;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string ColourHintHtml(const ColourPicture& picture, int row, int column) {
+    return ColourClueLine(picture, picture.rowClues[std::size_t(row - 1)], row, false) + "<br>" +
+           ColourClueLine(picture, picture.colClues[std::size_t(column - 1)], column, true);
 }
 
 std::string HintText(int row, int column) {

@@ -29,6 +29,7 @@
 #include "model/model.h"
 #include "model/window_system.h"
 #include "picture/canvas.h"
+#include "picture/colour_picture.h"
 #include "picture/completion.h"
 #include "picture/drawing.h"
 #include "picture/image_canvas.h"
@@ -93,7 +94,15 @@ public:
 
     // Sets the caption; the label takes the size of its text.
     void SetCaption(const std::string& text) {
+        setTextFormat(Qt::PlainText);
         setText(QString::fromStdString(text));
+        adjustSize();
+    }
+
+    // The same with a caption of rich text (the clues of a colour puzzle).
+    void SetRichCaption(const std::string& html) {
+        setTextFormat(Qt::RichText);
+        setText(QString::fromStdString(html));
         adjustSize();
     }
 
@@ -398,6 +407,8 @@ private:
 
 // The command of F9, set by the main window.
 std::function<void()> searchCommand;
+// The run of a colour puzzle, set by the main window.
+std::function<void()> colourRunCommand;
 
 // Module variables of the window.  They outlive the window itself.
 i16 PictureSizeSaved = False;
@@ -570,7 +581,11 @@ void Form_KeyDown(int keyCode) {
             Model.IdlePasses = 0;
             Window().Hint().hide();
             Ui().SetChecked(MenuItem::ShowLabel, false);
-            StartSolving();
+            if (ShownColourPicture() != nullptr) {
+                if (colourRunCommand) colourRunCommand();
+            } else {
+                StartSolving();
+            }
         } else {
             Ui().ShowMessage(MessageIcon::Information, RunActiveTitle, RunActiveText);
         }
@@ -603,6 +618,8 @@ void ClearPicture_Click() {
 
 void SetSearchCommand(std::function<void()> command) { searchCommand = std::move(command); }
 
+void SetColourRunCommand(std::function<void()> command) { colourRunCommand = std::move(command); }
+
 void AddWindowActions(const std::vector<QAction*>& actions) {
     for (QAction* action : actions) {
         windowActions.emplace_back(action);
@@ -633,6 +650,8 @@ void Form_MouseDown(int button, float x, float y) {
     }
     ClickRow = 0;
     ClickColumn = 0;
+    // A colour puzzle is not marked by hand with the black-and-white cycle.
+    if (ShownColourPicture() != nullptr) return;
     Canvas& canvas = ActiveCanvas();
     ComputeCellSize(canvas.ClientWidth(), canvas.ClientHeight());
     long column = 0;
@@ -688,13 +707,19 @@ void Form_MouseMove(float x, float y) {
     std::string caption;
     long column = 0;
     long row = 0;
+    const ColourPicture* colour = ShownColourPicture();
     if (CellAt(x, y, column, row) && column >= 1 && column <= Model.ColCount && row >= 1 &&
         row <= Model.RowCount) {
-        caption = HintText(static_cast<int>(row), static_cast<int>(column));
+        caption = colour != nullptr ? ColourHintHtml(*colour, static_cast<int>(row), static_cast<int>(column))
+                                    : HintText(static_cast<int>(row), static_cast<int>(column));
     }
     PictureWindow& window = Window();
     HintLabel& hint = window.Hint();
-    hint.SetCaption(caption);
+    if (colour != nullptr) {
+        hint.SetRichCaption(caption);
+    } else {
+        hint.SetCaption(caption);
+    }
     if (HintPinned == True) return;
     // Below the pointer unless fewer than 900 twips of the window are left
     // there; right of it unless the hint would come too near the right edge.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/window_system.h"
+#include "picture/colour_picture.h"
 #include "picture/raster.h"
 #include "platform/colours.h"
 
@@ -49,6 +50,14 @@ PictureShadow::Look PictureShadow::LookOf(ImageCanvas& canvas) {
 }
 
 void PictureShadow::Redraw(ImageCanvas& canvas) {
+    // A colour picture's cells are not the model's: it is drawn whole, and
+    // the picture after it too.
+    if (ShownColourPicture() != nullptr) {
+        canvas.ResetClip();
+        DrawPictureOn(canvas);
+        valid_ = false;
+        return;
+    }
     const Look look = LookOf(canvas);
     if (!valid_ || !(look == look_) || canvas.Changes() != changes_) {
         canvas.ResetClip();

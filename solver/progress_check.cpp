@@ -131,8 +131,6 @@ std::optional<LineRef> FirstLineAgainstClues(i16 unknownAs) {
     return std::nullopt;
 }
 
-namespace {
-
 void NoMovesEnding() {
     Ui().SetChecked(MenuItem::DrawKresty, true);
     Ui().SetChecked(MenuItem::DrawGrid, true);
@@ -148,8 +146,6 @@ void NoMovesEnding() {
     Model.IdlePasses = 0;
     Model.SolveOutcome = SolveOutcomeNoMoves;
 }
-
-}  // namespace
 
 void SolvedEnding() {
     Model.SkipRequested = False;

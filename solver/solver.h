@@ -72,6 +72,10 @@ std::optional<LineRef> CheckPassProgress();
 void SetUpRun(bool skippable);
 // Back to the idle menus after a stop or an error, with Label10 "Да".
 void MenusBackToIdle();
+// The no-moves ending: crosses and grid shown, the message "Отсутствие
+// ходов...", the menus idle with Label10 "Да", StopRequested True, and
+// SolveOutcome SolveOutcomeNoMoves for the pass loop to see.
+void NoMovesEnding();
 // The solved ending: the picture drawn without crosses, Label20 "Да", the
 // beep while GiveMeSound is checked, the menus idle; StopRequested is left
 // as it is (False during a run, which locks the picture against marking).
