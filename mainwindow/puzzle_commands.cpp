@@ -261,6 +261,14 @@ bool CommandAllowed() {
 // the file's name in the main window.  Clues the same as the puzzle's
 // install nothing: the puzzle stays as it is, with its marks, its undo and
 // its picture window.  onSaved follows a save that wrote its file.
+// The same colour puzzle: sizes, clues, their colours and the palette
+// (title and marks aside, which a window does not type).
+bool SameColourClues(const PuzzleClues& a, const PuzzleClues& b) {
+    return a.rows == b.rows && a.cols == b.cols && a.rowClues == b.rowClues && a.colClues == b.colClues &&
+           a.rowColours == b.rowColours && a.colColours == b.colColours && a.palette == b.palette &&
+           a.background == b.background;
+}
+
 template <class Window>
 void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name,
                         std::function<void()> onSaved = {}) {
@@ -280,6 +288,18 @@ void ConnectCluesWindow(Window* window, MainWindow* form1, const QString& name,
     QObject::connect(window, &Window::SolveRequested, form1, [form1, saved, name](const PuzzleClues& clues) {
         if (form1->Ending() || RunInProgress()) return;
         const bool savedAs = saved->has_value() && (*saved)->clues == clues;
+        const QString shown = savedAs ? QDir::toNativeSeparators((*saved)->path) : QString();
+        const QString shownName = savedAs ? QFileInfo((*saved)->path).fileName() : name;
+        if (clues.IsColour()) {
+            // The colour puzzle loaded, unchanged: it stays as it is.
+            const ColourSession* loaded = ColourPuzzle();
+            if (loaded != nullptr && SameColourClues(loaded->Clues(), clues)) {
+                if (savedAs) form1->SetPuzzleName(shownName, shown);
+                return;
+            }
+            ColourPuzzleInstalled(*form1, clues, shownName, shown);
+            return;
+        }
         if (const PuzzleClues loaded = ModelClues();
             ColourPuzzle() == nullptr && clues.rows == loaded.rows && clues.cols == loaded.cols &&
             clues.rowClues == loaded.rowClues && clues.colClues == loaded.colClues) {
