@@ -948,7 +948,15 @@ private slots:
 
     // A three-colour puzzle typed from paper, solved: it is installed as a
     // colour puzzle and the run solves it.
+    void typedPuzzleSolves_data() {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("solved") << false;
+        QTest::newRow("saved as .non, then solved") << true;
+    }
     void typedPuzzleSolves() {
+        QFETCH(bool, savedFirst);
+        const QString path = dir.filePath("typed.non");
+        saveDialogHook = [path](QWidget*) { return std::optional<SaveChoice>({path, PuzzleFormat::Non}); };
         ClueWindow* w = Open(false);
         QVERIFY(w != nullptr);
         AddRedAndBlue(w);
@@ -957,6 +965,16 @@ private slots:
         Paste(w->field(true, 1), RowsTyped);
         Paste(w->field(false, 1), ColsTyped);
         QVERIFY2(w->Valid(), qPrintable(Text(w, "CheckResult")));
+        if (savedFirst) {
+            QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+            const ParsedPuzzle saved =
+                ParsePuzzleFile(QFile::encodeName(path).toStdString(), PuzzleFormat::Non);
+            QVERIFY2(saved.clues.has_value(), saved.failure.c_str());
+            QCOMPARE(saved.clues->palette, w->Clues().palette);
+            QCOMPARE(saved.clues->rowClues, w->Clues().rowClues);
+            QCOMPARE(saved.clues->rowColours, w->Clues().rowColours);
+            QCOMPARE(saved.clues->colColours, w->Clues().colColours);
+        }
         QTest::mouseClick(w->solveButton(), Qt::LeftButton);
         QVERIFY(Gone());
         QVERIFY(f->messages.empty());
@@ -965,7 +983,7 @@ private slots:
         QCOMPARE(colour->Clues().palette.size(), std::size_t{3});
         QCOMPARE(colour->Clues().palette[2].name, "синий");
         QCOMPARE(colour->Clues().colColours[4], (std::vector<int>{3, 1}));
-        QCOMPARE(f->caption("Label2"), "Введённый");
+        QCOMPARE(f->caption("Label2"), savedFirst ? "typed.non" : "Введённый");
         f->window->Command1_Click();
         QVERIFY(f->messages.empty());
         QCOMPARE(f->caption("Label20"), "Да");
