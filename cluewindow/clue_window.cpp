@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -15,11 +16,16 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <cctype>
+#include <cstdlib>
 
 #include "cluewindow/clue_line.h"
+#include "input/format_readers.h"
 #include "model/window_system.h"
 #include "platform/discard_question.h"
+#include "platform/palette_bar.h"
 
 namespace plometa::cluewindow {
 
@@ -41,7 +47,25 @@ QStringList PastedLines(QString text) {
     return text.split(u'\n');
 }
 
+// Whether a character can stand for a colour in typed clues: not a digit,
+// which would run on into the number, nor a separator.
+bool UsableLetter(char c) {
+    return std::isgraph(static_cast<unsigned char>(c)) != 0 && !(c >= '0' && c <= '9') && c != ',';
+}
+
+// The final word on clues that pass the window's own checks: the checks a
+// file gets.  A colour puzzle goes through the .non reader, which checks it
+// whole as it checks a file.
+std::optional<std::string> FinalCheck(const PuzzleClues& clues) {
+    if (!clues.IsColour()) return StageClues(clues);
+    ParsedPuzzle parsed = ParsePuzzleText(WriteNon(clues), PuzzleFormat::Non);
+    if (!parsed.clues) return parsed.failure;
+    return std::nullopt;
+}
+
 }  // namespace
+
+PaletteColour FirstColour() { return {"чёрный", 'a', 0x000000}; }
 
 // A status text of the window that keeps its height whatever it says, so
 // that the lists above it stay where they are as one types: a fixed number
@@ -197,7 +221,15 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
     };
     addSize("RowCount", QStringLiteral("Строк:"), rowCount_);
     addSize("ColCount", QStringLiteral("Столбцов:"), colCount_);
-    sizes->addStretch(1);
+    auto* coloursCaption = new QLabel(QStringLiteral("Цвета:"), this);
+    palette_ = new platform::PaletteBar(this);
+    palette_->SetEditable(true, MaxPaletteColours);
+    palette_->SetNewLabel([this] { return FreeLetter(); });
+    coloursCaption->setToolTip(
+        QStringLiteral("Второй цвет делает кроссворд цветным: \"+\" добавляет цвет, \"−\" удаляет "
+                       "выбранный, двойной щелчок меняет цвет и его название."));
+    sizes->addWidget(coloursCaption);
+    sizes->addWidget(palette_, 1);
     layout->addLayout(sizes);
 
     auto* hint = new QLabel(
@@ -207,6 +239,13 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
         this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
+    colourHint_ = new QLabel(
+        QStringLiteral("В цветном кроссворде за числом пишите букву его цвета с палитры (3a 1b 2), "
+                       "число без буквы - первого цвета. Блоки разных цветов могут стоять вплотную."),
+        this);
+    colourHint_->setObjectName(QStringLiteral("ColourHint"));
+    colourHint_->setWordWrap(true);
+    layout->addWidget(colourHint_);
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(BuildList(true), 1);
@@ -250,6 +289,10 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
     connect(save_, &QPushButton::clicked, this, &ClueWindow::Save_Click);
     connect(solve_, &QPushButton::clicked, this, &ClueWindow::Solve_Click);
     connect(cancel_, &QPushButton::clicked, this, &ClueWindow::reject);
+    for (auto signal : {&platform::PaletteBar::SwatchAdded, &platform::PaletteBar::SwatchRemoved,
+                        &platform::PaletteBar::SwatchEdited}) {
+        connect(palette_, signal, this, [this] { Check(); });
+    }
     for (QSpinBox* box : {rowCount_, colCount_}) {
         connect(box, &QSpinBox::valueChanged, this, [this] {
             ShowSizes();
@@ -257,6 +300,7 @@ ClueWindow::ClueWindow(QWidget* parent) : QDialog(parent) {
         });
     }
 
+    ShowPalette({FirstColour()});
     ShowSizes();
     Check();
     unchanged_ = Reading();
@@ -378,11 +422,15 @@ ClueTexts ClueWindow::Texts() const {
     for (int side = Rows; side <= Columns; ++side) {
         for (int i = 0; i < MaxSize; ++i) texts.lines[side][i] = fields_[side][i]->text();
     }
+    texts.palette = Palette();
+    texts.background = background_;
     return texts;
 }
 
 void ClueWindow::Restore(const ClueTexts& texts, ClueField* focus) {
     filling_ = true;
+    ShowPalette(texts.palette);
+    background_ = texts.background;
     rowCount_->setValue(texts.rows);
     colCount_->setValue(texts.cols);
     for (int side = Rows; side <= Columns; ++side) {
@@ -431,13 +479,23 @@ void ClueWindow::StepThroughPastes(ClueField* field, bool back) {
 
 QStringList ClueWindow::Reading() const {
     QStringList reading = {QString::number(rowCount_->value()), QString::number(colCount_->value())};
+    const QString letters = Letters();
+    if (!letters.isEmpty()) {
+        for (const PaletteColour& colour : Palette()) {
+            reading.append(QStringLiteral("%1 %2 %3")
+                               .arg(QChar::fromLatin1(colour.character))
+                               .arg(colour.rgb)
+                               .arg(QString::fromStdString(colour.name)));
+        }
+    }
     for (int side = Rows; side <= Columns; ++side) {
         const int shown = side == Rows ? rowCount_->value() : colCount_->value();
-        const int length = side == Rows ? colCount_->value() : rowCount_->value();
         for (int i = 0; i < shown; ++i) {
             const QString text = fields_[side][i]->text();
-            const CheckedLine line = CheckLine(text, length, side == Rows);
-            reading.append(line.filled && line.problem.isEmpty() ? LineText(line.clues) : text.trimmed());
+            const CheckedLine line = Read(side, i, letters);
+            const QString read =
+                letters.isEmpty() ? LineText(line.clues) : ColourLineText(line.clues, line.colours, letters);
+            reading.append(line.filled && line.problem.isEmpty() ? read : text.trimmed());
         }
     }
     return reading;
@@ -480,11 +538,36 @@ void ClueWindow::SetClues(const PuzzleClues& clues) {
     filling_ = true;
     rowCount_->setValue(std::clamp(clues.rows, MinSize, MaxSize));
     colCount_->setValue(std::clamp(clues.cols, MinSize, MaxSize));
+    background_ = clues.IsColour() ? clues.background : PuzzleClues{}.background;
+    std::vector<PaletteColour> palette = clues.IsColour() ? clues.palette : std::vector{FirstColour()};
+    // A colour whose character cannot be typed after a number gets a letter
+    // that can.
+    std::string taken(1, background_.character);
+    for (const PaletteColour& colour : palette) taken += colour.character;
+    for (PaletteColour& colour : palette) {
+        if (UsableLetter(colour.character) && colour.character != background_.character) continue;
+        for (const char letter : kColourLetters) {
+            if (taken.find(letter) == std::string::npos) {
+                colour.character = letter;
+                taken += letter;
+                break;
+            }
+        }
+    }
+    ShowPalette(palette);
+    const QString letters = Letters();
     for (int side = Rows; side <= Columns; ++side) {
         const auto& lists = side == Rows ? clues.rowClues : clues.colClues;
+        const auto& colours = side == Rows ? clues.rowColours : clues.colColours;
         for (int i = 0; i < MaxSize; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            fields_[side][i]->setText(index < lists.size() ? LineText(lists[index]) : QString());
+            QString text;
+            if (index < lists.size()) {
+                text = letters.isEmpty() || index >= colours.size()
+                           ? LineText(lists[index])
+                           : ColourLineText(lists[index], colours[index], letters);
+            }
+            fields_[side][i]->setText(text);
         }
     }
     info_ = clues.info;
@@ -498,11 +581,19 @@ PuzzleClues ClueWindow::Clues() const {
     PuzzleClues clues;
     clues.rows = rowCount_->value();
     clues.cols = colCount_->value();
-    for (int i = 0; i < clues.rows; ++i) {
-        clues.rowClues.push_back(CheckLine(fields_[Rows][i]->text(), clues.cols, true).clues);
+    const QString letters = Letters();
+    for (int side = Rows; side <= Columns; ++side) {
+        for (int i = 0; i < (side == Rows ? clues.rows : clues.cols); ++i) {
+            CheckedLine line = Read(side, i, letters);
+            (side == Rows ? clues.rowClues : clues.colClues).push_back(std::move(line.clues));
+            if (!letters.isEmpty()) {
+                (side == Rows ? clues.rowColours : clues.colColours).push_back(std::move(line.colours));
+            }
+        }
     }
-    for (int i = 0; i < clues.cols; ++i) {
-        clues.colClues.push_back(CheckLine(fields_[Columns][i]->text(), clues.rows, false).clues);
+    if (!letters.isEmpty()) {
+        clues.palette = Palette();
+        clues.background = background_;
     }
     clues.info = info_;
     return clues;
@@ -513,7 +604,13 @@ PuzzleClues ClueWindow::Clues() const {
 // is left to correct.
 void ClueWindow::Check() {
     const int counts[2] = {rowCount_->value(), colCount_->value()};
-    long long totals[2] = {0, 0};
+    const QString letters = Letters();
+    std::vector<QColor> colours;
+    for (const platform::PaletteBar::Swatch& swatch : palette_->Swatches()) colours.push_back(swatch.colour);
+    // Totals per colour from 1 ([1] alone in black and white).
+    const std::size_t colourCount = letters.isEmpty() ? 1 : static_cast<std::size_t>(letters.size());
+    std::array<std::vector<long long>, 2> totals = {std::vector<long long>(colourCount + 1, 0),
+                                                    std::vector<long long>(colourCount + 1, 0)};
     QStringList marked;  // "строка 3", "столбец 12"
     int unfilled = 0;
     QString firstProblem;
@@ -521,7 +618,7 @@ void ClueWindow::Check() {
         const bool row = side == Rows;
         for (int i = 0; i < MaxSize; ++i) {
             ClueField* f = fields_[side][i];
-            const CheckedLine line = CheckLine(f->text(), counts[1 - side], row);
+            const CheckedLine line = Read(side, i, letters);
             const bool shown = i < counts[side];
             const bool problem = shown && !line.problem.isEmpty();
             QPalette palette = f->palette();
@@ -530,7 +627,11 @@ void ClueWindow::Check() {
             f->setPalette(palette);
             f->setToolTip(problem ? line.problem : QString());
             if (!shown) continue;
-            for (const int clue : line.clues) totals[side] += clue;
+            ShowColours(side, i, line, colours);
+            for (std::size_t k = 0; k < line.clues.size(); ++k) {
+                const int colour = letters.isEmpty() ? 1 : line.colours[k];
+                totals[side][static_cast<std::size_t>(colour)] += line.clues[k];
+            }
             if (problem) {
                 const QString name = QStringLiteral("%1 %2").arg(row ? u"строка" : u"столбец").arg(i + 1);
                 if (firstProblem.isEmpty()) {
@@ -543,24 +644,8 @@ void ClueWindow::Check() {
             }
         }
     }
-
-    rowTotal_->setText(QStringLiteral("Сумма цифр строк: %1").arg(totals[Rows]));
-    colTotal_->setText(QStringLiteral("Сумма цифр столбцов: %1").arg(totals[Columns]));
-    const long long difference = totals[Rows] - totals[Columns];
-    QPalette comparedPalette = compared_->palette();
-    comparedPalette.setColor(
-        QPalette::WindowText,
-        difference == 0 ? QApplication::palette(compared_).color(QPalette::WindowText) : DifferenceColour);
-    compared_->setPalette(comparedPalette);
-    if (difference == 0) {
-        compared_->Show(QStringLiteral("Суммы равны."));
-    } else if (difference > 0) {
-        compared_->Show(
-            QStringLiteral("Сумма строк больше на %1, а суммы должны быть равны.").arg(difference));
-    } else {
-        compared_->Show(
-            QStringLiteral("Сумма столбцов больше на %1, а суммы должны быть равны.").arg(-difference));
-    }
+    colourHint_->setVisible(!letters.isEmpty());
+    const QString totalsDiffer = ShowTotals(totals, letters);
 
     QStringList result;
     if (!marked.isEmpty()) {
@@ -575,12 +660,24 @@ void ClueWindow::Check() {
     if (unfilled > 0) {
         result.append(QStringLiteral("Не заполнено линий: %1 (у пустой линии пишите 0).").arg(unfilled));
     }
-    if (difference != 0 && marked.isEmpty())
-        result.append(QStringLiteral("Суммы строк и столбцов не равны."));
+    if (!totalsDiffer.isEmpty() && marked.isEmpty()) result.append(totalsDiffer);
+    if (!letters.isEmpty()) {
+        // The files name each colour (and the background) by its name.
+        QStringList names = {QString::fromStdString(background_.name)};
+        for (const platform::PaletteBar::Swatch& swatch : palette_->Swatches()) {
+            if (names.contains(swatch.name)) {
+                result.append(QStringLiteral("Два цвета называются одинаково: «%1». Дважды щёлкните "
+                                             "по одному из них, чтобы назвать его иначе.")
+                                  .arg(swatch.name));
+                break;
+            }
+            names.append(swatch.name);
+        }
+    }
     valid_ = result.isEmpty();
     if (valid_) {
         // The final word: the same checks as a file gets.
-        if (const std::optional<std::string> failure = StageClues(Clues())) {
+        if (const std::optional<std::string> failure = FinalCheck(Clues())) {
             valid_ = false;
             result.append(QString::fromStdString(*failure));
         }
@@ -590,11 +687,146 @@ void ClueWindow::Check() {
     save_->setEnabled(valid_);
 }
 
+QString ClueWindow::ShowTotals(const std::array<std::vector<long long>, 2>& totals, const QString& letters) {
+    QPalette comparedPalette = compared_->palette();
+    const auto showCompared = [&](const QString& text, bool equal) {
+        comparedPalette.setColor(
+            QPalette::WindowText,
+            equal ? QApplication::palette(compared_).color(QPalette::WindowText) : DifferenceColour);
+        compared_->setPalette(comparedPalette);
+        compared_->Show(text);
+    };
+    if (letters.isEmpty()) {
+        rowTotal_->setText(QStringLiteral("Сумма цифр строк: %1").arg(totals[Rows][1]));
+        colTotal_->setText(QStringLiteral("Сумма цифр столбцов: %1").arg(totals[Columns][1]));
+        const long long difference = totals[Rows][1] - totals[Columns][1];
+        if (difference == 0) {
+            showCompared(QStringLiteral("Суммы равны."), true);
+            return {};
+        }
+        showCompared(
+            difference > 0
+                ? QStringLiteral("Сумма строк больше на %1, а суммы должны быть равны.").arg(difference)
+                : QStringLiteral("Сумма столбцов больше на %1, а суммы должны быть равны.").arg(-difference),
+            false);
+        return QStringLiteral("Суммы строк и столбцов не равны.");
+    }
+
+    // In colour: the whole and each colour's, and the colours that disagree.
+    const auto perColour = [&](int side) {
+        QStringList parts;
+        long long all = 0;
+        for (int c = 1; c <= letters.size(); ++c) {
+            const long long total = totals[side][static_cast<std::size_t>(c)];
+            all += total;
+            parts.append(QStringLiteral("%1: %2").arg(letters[c - 1]).arg(total));
+        }
+        return QStringLiteral("%1 (%2)").arg(all).arg(parts.join(QStringLiteral(", ")));
+    };
+    rowTotal_->setText(QStringLiteral("Сумма цифр строк: %1").arg(perColour(Rows)));
+    colTotal_->setText(QStringLiteral("Сумма цифр столбцов: %1").arg(perColour(Columns)));
+    QStringList differences;
+    QStringList differing;
+    for (int c = 1; c <= letters.size(); ++c) {
+        const auto index = static_cast<std::size_t>(c);
+        const long long difference = totals[Rows][index] - totals[Columns][index];
+        if (difference == 0) continue;
+        differing.append(letters[c - 1]);
+        differences.append((difference > 0 ? QStringLiteral("сумма строк больше на %1 у цвета %2")
+                                           : QStringLiteral("сумма столбцов больше на %1 у цвета %2"))
+                               .arg(std::abs(difference))
+                               .arg(letters[c - 1]));
+    }
+    if (differing.isEmpty()) {
+        showCompared(QStringLiteral("Суммы равны."), true);
+        return {};
+    }
+    const QString text = differences.join(QStringLiteral(", "));
+    showCompared(
+        text.left(1).toUpper() + text.mid(1) + QStringLiteral(", а суммы каждого цвета должны быть равны."),
+        false);
+    return (differing.size() == 1 ? QStringLiteral("Суммы строк и столбцов не равны у цвета %1.")
+                                  : QStringLiteral("Суммы строк и столбцов не равны у цветов %1."))
+        .arg(differing.join(QStringLiteral(", ")));
+}
+
+// ---- Colours ----------------------------------------------------------------
+
+void ClueWindow::ShowPalette(const std::vector<PaletteColour>& palette) {
+    std::vector<platform::PaletteBar::Swatch> swatches;
+    for (const PaletteColour& colour : palette) {
+        swatches.push_back({QColor::fromRgb(static_cast<QRgb>(colour.rgb)),
+                            QString::fromStdString(colour.name),
+                            QString(QChar::fromLatin1(colour.character))});
+    }
+    palette_->SetSwatches(swatches);
+}
+
+std::vector<PaletteColour> ClueWindow::Palette() const {
+    std::vector<PaletteColour> palette;
+    for (const platform::PaletteBar::Swatch& swatch : palette_->Swatches()) {
+        palette.push_back({swatch.name.toStdString(),
+                           swatch.label.isEmpty() ? '?' : swatch.label[0].toLatin1(),
+                           static_cast<std::uint32_t>(swatch.colour.rgb() & 0xffffff)});
+    }
+    return palette;
+}
+
+QString ClueWindow::Letters() const {
+    const std::vector<platform::PaletteBar::Swatch>& swatches = palette_->Swatches();
+    if (swatches.size() <= 1) return {};
+    QString letters;
+    for (const platform::PaletteBar::Swatch& swatch : swatches) {
+        letters += swatch.label.isEmpty() ? QChar(u'?') : swatch.label[0];
+    }
+    return letters;
+}
+
+QString ClueWindow::FreeLetter() const {
+    QString taken = QChar::fromLatin1(background_.character);
+    for (const platform::PaletteBar::Swatch& swatch : palette_->Swatches()) taken += swatch.label;
+    for (const char letter : kColourLetters) {
+        if (!taken.contains(QChar::fromLatin1(letter))) return QString(QChar::fromLatin1(letter));
+    }
+    return {};
+}
+
+CheckedLine ClueWindow::Read(int side, int line, const QString& letters) const {
+    const QString text = fields_[side][line]->text();
+    const int length = side == Rows ? colCount_->value() : rowCount_->value();
+    return letters.isEmpty() ? CheckLine(text, length, side == Rows)
+                             : CheckColourLine(text, length, side == Rows, letters);
+}
+
+// The field's text keeps its clues in their colours as formats of its text
+// layout, which a line edit takes from an input method event: each clue on
+// its colour, in black or white, whichever reads better there, as on the
+// swatches.  The event's positions count from the cursor.
+void ClueWindow::ShowColours(int side, int line, const CheckedLine& read,
+                             const std::vector<QColor>& colours) {
+    QList<QInputMethodEvent::Attribute> attributes;
+    ClueField* field = fields_[side][line];
+    const int cursor = field->cursorPosition();
+    for (const ClueSpan& span : read.spans) {
+        if (span.colour < 1 || span.colour > static_cast<int>(colours.size())) continue;
+        const QColor& colour = colours[static_cast<std::size_t>(span.colour - 1)];
+        const double light = 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+        QTextCharFormat format;
+        format.setBackground(colour);
+        format.setForeground(light > 0.55 ? QColor(Qt::black) : QColor(Qt::white));
+        attributes.append({QInputMethodEvent::TextFormat, span.start - cursor, span.length, format});
+    }
+    if (attributes.isEmpty() && !coloured_[side][line]) return;
+    QInputMethodEvent event(QString(), attributes);
+    QCoreApplication::sendEvent(field, &event);
+    coloured_[side][line] = !attributes.isEmpty();
+}
+
 void ClueWindow::Solve_Click() {
     Check();
     if (!valid_) return;
     const PuzzleClues clues = Clues();
-    if (const std::optional<std::string> failure = StageClues(clues)) {
+    if (const std::optional<std::string> failure = FinalCheck(clues)) {
         Ui().ShowMessage(MessageIcon::Error, "Ошибка", *failure);
         return;
     }

@@ -13,7 +13,10 @@
 // are hidden and keep their text), RowTotal, ColTotal and TotalsCompared,
 // CheckResult (what stands in the way of solving, elided to three lines, all
 // of it in the tooltip), and the buttons SavePuzzle, SolvePuzzle and
-// CancelClues.
+// CancelClues.  The palette (PaletteBar, see platform/palette_bar.h) holds
+// the puzzle's colours: one, black, for a black-and-white puzzle; a second one
+// makes it a colour puzzle, whose clues name their colours by the letters on
+// the swatches ("3a 1b 2") and are checked per colour.
 #pragma once
 
 #include <QDialog>
@@ -24,6 +27,11 @@
 #include <vector>
 
 #include "input/puzzle_files.h"
+#include "model/puzzle_clues.h"
+
+namespace plometa::platform {
+class PaletteBar;
+}
 
 class QAction;
 class QLabel;
@@ -34,6 +42,7 @@ class QSpinBox;
 namespace plometa::cluewindow {
 
 class StatusLines;
+struct CheckedLine;
 
 // A field of clues: Enter asks for the next field, and a paste of several
 // lines hands them to the window instead of joining them into one.
@@ -71,12 +80,17 @@ QAction* StandardAction(const QMenu& menu, const char* name, const char* text);
 // The "Paste" item.
 QAction* PasteAction(const QMenu& menu);
 
-// Everything the window holds: the sizes and the text of every field,
-// hidden fields included.
+// The colour of a black-and-white puzzle, the first of a new one.
+PaletteColour FirstColour();
+
+// Everything the window holds: the sizes, the text of every field, hidden
+// fields included, and the colours.
 struct ClueTexts {
     int rows = 10;
     int cols = 10;
     std::array<std::array<QString, 100>, 2> lines;  // [0] rows, [1] columns, each to MaxSize
+    std::vector<PaletteColour> palette = {FirstColour()};
+    PaletteColour background = PuzzleClues{}.background;
 
     bool operator==(const ClueTexts&) const = default;
 };
@@ -96,7 +110,8 @@ public:
     // An empty puzzle of 10 rows and 10 columns, titled "Новый кроссворд".
     explicit ClueWindow(QWidget* parent = nullptr);
 
-    // Shows the clues of a puzzle, its title and attribution kept for saving.
+    // Shows the clues of a puzzle and its colours, its title and attribution
+    // kept for saving.
     void SetClues(const PuzzleClues& clues);
     // What the window holds, and shows it again (each counts as the window's
     // start: no change yet, nothing to undo).
@@ -108,7 +123,8 @@ public:
     // Whoever saved the clues of SaveRequested tells the window so.
     void Saved();
     Closing HowClosed() const { return closing_; }
-    // The clues as typed (a line with a problem gives what could be read).
+    // The clues as typed (a line with a problem gives what could be read);
+    // with more than one colour, a colour puzzle.
     PuzzleClues Clues() const;
     // Every line filled and fitting, equal totals, and the final check of
     // the clues passed.
@@ -120,6 +136,9 @@ public:
     QPushButton* solveButton() const { return solve_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
+    platform::PaletteBar* paletteBar() const { return palette_; }
+    // The colours as the palette holds them.
+    std::vector<PaletteColour> Palette() const;
 
     // The buttons.
     void Solve_Click();
@@ -151,6 +170,18 @@ private:
     };
 
     QWidget* BuildList(bool row);
+    void ShowPalette(const std::vector<PaletteColour>& palette);
+    // The letters of the colours, in order: empty for black and white.
+    QString Letters() const;
+    // A line (from 0) as read: in colour when there are letters.
+    CheckedLine Read(int side, int line, const QString& letters) const;
+    // Each clue of a field shown in its colour (nothing in black and white).
+    void ShowColours(int side, int line, const CheckedLine& read, const std::vector<QColor>& colours);
+    // A letter for a colour just added: the first no colour has.
+    QString FreeLetter() const;
+    // The totals, per colour when there are letters, side by side and
+    // compared; what the account says when they disagree, or empty.
+    QString ShowTotals(const std::array<std::vector<long long>, 2>& totals, const QString& letters);
     void ShowSizes();
     void Check();
     // The fields shown, rows first.
@@ -169,6 +200,10 @@ private:
     QSpinBox* colCount_ = nullptr;
     std::array<std::array<ClueField*, MaxSize>, 2> fields_{};      // [0] rows, [1] columns
     std::array<std::array<QWidget*, MaxSize>, 2> numberLabels_{};  // the line numbers beside them
+    platform::PaletteBar* palette_ = nullptr;
+    QLabel* colourHint_ = nullptr;
+    PaletteColour background_ = PuzzleClues{}.background;
+    std::array<std::array<bool, MaxSize>, 2> coloured_{};  // a field shows colours now
     QLabel* rowTotal_ = nullptr;
     QLabel* colTotal_ = nullptr;
     StatusLines* compared_ = nullptr;

@@ -395,12 +395,10 @@ void AddPuzzleCommands(MainWindow& window) {
 
     const std::vector<QAction*> items = {openOther, saveAs, newPuzzle, editClues, draw};
     QtWindowSystem& ws = window.windowSystem();
-    ws.runFactsChanged = [previous = std::move(ws.runFactsChanged), items, editClues, &ws] {
+    ws.runFactsChanged = [previous = std::move(ws.runFactsChanged), items, &ws] {
         if (previous) previous();
         const bool idle = ws.Enabled(MenuItem::LoadFileCWD);
         for (QAction* item : items) item->setEnabled(idle);
-        // The clue-entry window types black and white only.
-        if (ColourPuzzle() != nullptr) editClues->setEnabled(false);
     };
     ws.runFactsChanged();
 }
@@ -446,8 +444,8 @@ void SavePuzzleAs_Click() {
 void NewPuzzle_Click() { OpenClueWindow(std::nullopt); }
 
 void EditClues_Click() {
-    if (ColourPuzzle() != nullptr) return;
-    OpenClueWindow(ModelClues());
+    const ColourSession* colour = ColourPuzzle();
+    OpenClueWindow(colour != nullptr ? colour->Clues() : ModelClues());
 }
 
 // The drawing window closes (and goes) only when its drawing was saved,

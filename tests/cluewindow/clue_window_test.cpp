@@ -2,34 +2,46 @@
 // clues, the lines it marks and why, the totals, "Решить" offered only when
 // everything checks and installing the puzzle as a file load does (or
 // nothing, with the puzzle's own clues), closing only after a question when
-// something was changed, the last clues brought back, and saving.
+// something was changed, the last clues brought back, and saving.  In
+// colour: the palette edited through its dialogs, clues typed with their
+// colours' letters and shown in those colours, the checks per colour, a typed
+// colour puzzle solved, and a loaded one's clues and palette brought in.
 #include "cluewindow/clue_window.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "input/puzzle_files.h"
+#include "mainwindow/colour_session.h"
 #include "mainwindow/fixture.h"
 #include "mainwindow/puzzle_commands.h"
 #include "picture/picture.h"
+#include "picture/picture_window.h"
+#include "platform/answer_dialog.h"
+#include "platform/palette_bar.h"
 
 using namespace plometa;
 using namespace plometa::cluewindow;
 using namespace plometa::mainwindow;
 using namespace plometa::mainwindow::test;
+using plometa::platform::test::AnswerDialog;
 
 namespace {
 
@@ -64,6 +76,52 @@ struct RunResult {
     QString solved;   // Label20
     QString stopped;  // Label10
 };
+
+const QColor Red(220, 20, 20);
+const QColor Blue(30, 60, 200);
+
+// Answers the colour dialog with colour, then the name dialog with name.
+void PickColour(const QColor& colour, const QString& name) {
+    AnswerDialog<QColorDialog>("PaletteColourDialog", [colour, name](QColorDialog& d) {
+        d.setCurrentColor(colour);
+        d.accept();
+        AnswerDialog<QInputDialog>("PaletteNameDialog", [name](QInputDialog& n) {
+            n.setTextValue(name);
+            n.accept();
+        });
+    });
+}
+
+QToolButton* Button(QWidget* w, const char* name) {
+    return w->findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+// The pixels of a widget's image in a colour.
+int PixelsOf(QWidget* widget, const QColor& colour) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
+ClueTexts ThreeColours(int rows, int cols) {
+    ClueTexts texts;
+    texts.rows = rows;
+    texts.cols = cols;
+    texts.palette = {FirstColour(), {"красный", 'b', 0xdc1414}, {"синий", 'c', 0x1e3cc8}};
+    return texts;
+}
+
+// A 5x5 picture in black (a), red (b) and blue (c), which line logic solves:
+//   a a b b c
+//   a . b . c
+//   c c c c c
+//   . b b b .
+//   a . . . a
+const QString RowsTyped = "2 2b 1c\n1a 1b 1c\n5c\n3b\n1 1a";
+const QString ColsTyped = "2a 1c 1a\n1 1c 1b\n2b 1c 1b\n1b 1c 1b\n3c 1a";
 
 }  // namespace
 
@@ -142,6 +200,14 @@ private:
         return w;
     }
 
+    // Red and blue added to a new window through "+" and the dialogs.
+    static void AddRedAndBlue(ClueWindow* w) {
+        PickColour(Red, "красный");
+        QTest::mouseClick(Button(w, "AddColour"), Qt::LeftButton);
+        PickColour(Blue, "синий");
+        QTest::mouseClick(Button(w, "AddColour"), Qt::LeftButton);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
@@ -160,6 +226,7 @@ private slots:
     void cleanup() {
         f.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        picture::ResetForTesting();
         questionHook = nullptr;
         saveDialogHook = nullptr;
         openDialogHook = nullptr;
@@ -738,6 +805,250 @@ private slots:
         QCOMPARE(f->messages[0].title, "Ошибка");
         QVERIFY(!QFile::exists(dir.path() + "/no such folder/x.non"));
         QVERIFY(ClueEntryWindow() != nullptr);
+    }
+
+    // A new puzzle starts black and white; colours added through the
+    // dialogs get the next letters, and the clues typed take their colours
+    // from them, each shown on its colour.  A colour removed leaves its
+    // letter unknown; with one colour left, the window is black and white.
+    void paletteAndLetters() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        platform::PaletteBar* bar = w->paletteBar();
+        QCOMPARE(bar->Swatches().size(), std::size_t{1});
+        QCOMPARE(bar->Swatches()[0].label, "a");
+        QVERIFY(w->findChild<QLabel*>("ColourHint")->isHidden());
+
+        AddRedAndBlue(w);
+        QCOMPARE(bar->Swatches().size(), std::size_t{3});
+        QCOMPARE(bar->Swatches()[1].label, "b");
+        QCOMPARE(bar->Swatches()[1].name, "красный");
+        QCOMPARE(bar->Swatches()[2].label, "c");
+        QCOMPARE(bar->Swatches()[2].colour, Blue);
+        QVERIFY(!w->findChild<QLabel*>("ColourHint")->isHidden());
+
+        w->colCount()->setValue(6);
+        ClueField* field = w->field(true, 1);
+        field->setFocus();
+        QTest::keyClicks(field, "3a 1b 2");
+        QCOMPARE(field->toolTip(), "");  // blocks of different colours touch: 6 cells
+        PuzzleClues clues = w->Clues();
+        QCOMPARE(clues.rowClues[0], (std::vector<int>{3, 1, 2}));
+        QCOMPARE(clues.rowColours[0], (std::vector<int>{1, 2, 1}));
+        QCOMPARE(clues.palette.size(), std::size_t{3});
+        QCOMPARE(clues.palette[1].character, 'b');
+        QCOMPARE(clues.palette[1].rgb, std::uint32_t{0xdc1414});
+        QVERIFY(PixelsOf(field, Red) > 20);
+        QVERIFY(PixelsOf(field, Qt::black) > 20);
+        QCOMPARE(PixelsOf(field, Blue), 0);
+        QTest::keyClicks(field, "c");
+        QVERIFY(PixelsOf(field, Blue) > 20);
+        QCOMPARE(w->Clues().rowColours[0], (std::vector<int>{1, 2, 3}));
+
+        // Red removed: its letter is no colour's now.
+        QTest::mouseClick(bar->SwatchButton(1), Qt::LeftButton);
+        QTest::mouseClick(Button(w, "RemoveColour"), Qt::LeftButton);
+        QCOMPARE(bar->Swatches().size(), std::size_t{2});
+        QCOMPARE(bar->Swatches()[1].label, "c");
+        QCOMPARE(field->toolTip(), "Цвета с буквой «b» нет: добавьте его или исправьте букву.");
+        QCOMPARE(Text(w, "CheckResult").section(u'\n', 0, 0),
+                 "Строка 1: цвета с буквой «b» нет: добавьте его или исправьте букву.");
+        QCOMPARE(PixelsOf(field, Red), 0);
+        QVERIFY(PixelsOf(field, Blue) > 20);
+
+        // Blue removed too: black and white again, the letters and the
+        // colours gone from the field.
+        QTest::mouseClick(bar->SwatchButton(1), Qt::LeftButton);
+        QTest::mouseClick(Button(w, "RemoveColour"), Qt::LeftButton);
+        QVERIFY(w->findChild<QLabel*>("ColourHint")->isHidden());
+        QCOMPARE(field->toolTip(), "Здесь можно писать только цифры, разделяя их пробелами или запятыми.");
+        QCOMPARE(PixelsOf(field, Blue), 0);
+        field->setText("3 1 1");
+        w->field(true, 2)->setText("3 1 1");
+        w->cancelButton()->setFocus();
+        QCOMPARE(field->grab().toImage(), w->field(true, 2)->grab().toImage());  // as a field never coloured
+        QVERIFY(!w->Clues().IsColour());
+        QCOMPARE(Text(w, "RowTotal"), "Сумма цифр строк: 10");
+    }
+
+    // A colour line's checks: same-coloured neighbours need a cell between
+    // them, others do not; letters and their form; the zero; no limit of 28.
+    void colourLines_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");  // empty: the line stands
+
+        const QString fits = "Цифры не помещаются в строку: им нужно %1, а в строке %2.";
+        const QString form =
+            "Пишите число и сразу за ним букву его цвета (3a), разделяя их пробелами или запятыми.";
+        QTest::newRow("different colours touch") << 6 << "3a 1b 2"
+                                                 << "";
+        QTest::newRow("bare number is the first") << 5 << "3 2a" << fits.arg("6 клеток", "5");
+        QTest::newRow("same colour, a gap") << 7 << "1b,1c 1c 1a 1a"
+                                            << "";
+        QTest::newRow("same colour, no room") << 5 << "1b 1c 1c 1a 1a" << fits.arg("7 клеток", "5");
+        QTest::newRow("unknown letter") << 5 << "1a 1d"
+                                        << "Цвета с буквой «d» нет: добавьте его или исправьте букву.";
+        QTest::newRow("letter first") << 5 << "b1" << form;
+        QTest::newRow("two letters") << 5 << "1bc" << form;
+        QTest::newRow("empty line") << 5 << "0"
+                                    << "";
+        QTest::newRow("zero among numbers") << 5 << "1a 0b"
+                                            << "0 пишется только один, у пустой линии.";
+        QTest::newRow("more than 28") << 40 << QString("1a 1b ").repeated(20) << "";
+    }
+    void colourLines() {
+        QFETCH(int, length);
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        w->SetTexts(ThreeColours(5, length));
+        ClueField* field = w->field(true, 1);
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        QCOMPARE(field->toolTip(), reason);
+        if (!reason.isEmpty()) {
+            QCOMPARE(Text(w, "CheckResult").section(u'\n', 0, 0),
+                     "Строка 1: " + reason.left(1).toLower() + reason.mid(1));
+        }
+    }
+
+    // The totals per colour: the same grand totals do not do when a colour's
+    // differ; "Решить" waits until each colour's agree.
+    void totalsPerColour() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        w->SetTexts(ThreeColours(5, 5));
+        Paste(w->field(true, 1), "2a\n1b\n0\n0\n0");
+        Paste(w->field(false, 1), "1a\n1b\n1b\n0\n0");
+        QCOMPARE(Text(w, "RowTotal"), "Сумма цифр строк: 3 (a: 2, b: 1, c: 0)");
+        QCOMPARE(Text(w, "ColTotal"), "Сумма цифр столбцов: 3 (a: 1, b: 2, c: 0)");
+        QCOMPARE(Text(w, "TotalsCompared"),
+                 "Сумма строк больше на 1 у цвета a, сумма столбцов больше на 1 у "
+                 "цвета b, а суммы каждого цвета должны быть равны.");
+        QCOMPARE(Text(w, "CheckResult"), "Суммы строк и столбцов не равны у цветов a, b.");
+        QVERIFY(!w->solveButton()->isEnabled());
+        w->field(false, 3)->setText("1a");
+        QCOMPARE(Text(w, "TotalsCompared"), "Суммы равны.");
+        QCOMPARE(Text(w, "CheckResult"), "Всё сходится: можно решать.");
+        QVERIFY(w->solveButton()->isEnabled());
+        w->field(false, 3)->setText("1c");
+        QCOMPARE(Text(w, "CheckResult"), "Суммы строк и столбцов не равны у цветов a, c.");
+
+        // Two colours of one name cannot be told apart in a file.
+        w->field(false, 3)->setText("1a");
+        QVERIFY(w->Valid());
+        ClueTexts texts = w->Texts();
+        texts.palette[2].name = "красный";
+        w->SetTexts(texts);
+        QVERIFY(!w->Valid());
+        QVERIFY(Text(w, "CheckResult").startsWith("Два цвета называются одинаково: «красный»."));
+    }
+
+    // A three-colour puzzle typed from paper, solved: it is installed as a
+    // colour puzzle and the run solves it.
+    void typedPuzzleSolves_data() {
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("solved") << false;
+        QTest::newRow("saved as .non, then solved") << true;
+    }
+    void typedPuzzleSolves() {
+        QFETCH(bool, savedFirst);
+        const QString path = dir.filePath("typed.non");
+        saveDialogHook = [path](QWidget*) { return std::optional<SaveChoice>({path, PuzzleFormat::Non}); };
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        AddRedAndBlue(w);
+        w->rowCount()->setValue(5);
+        w->colCount()->setValue(5);
+        Paste(w->field(true, 1), RowsTyped);
+        Paste(w->field(false, 1), ColsTyped);
+        QVERIFY2(w->Valid(), qPrintable(Text(w, "CheckResult")));
+        if (savedFirst) {
+            QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+            const ParsedPuzzle saved =
+                ParsePuzzleFile(QFile::encodeName(path).toStdString(), PuzzleFormat::Non);
+            QVERIFY2(saved.clues.has_value(), saved.failure.c_str());
+            QCOMPARE(saved.clues->palette, w->Clues().palette);
+            QCOMPARE(saved.clues->rowClues, w->Clues().rowClues);
+            QCOMPARE(saved.clues->rowColours, w->Clues().rowColours);
+            QCOMPARE(saved.clues->colColours, w->Clues().colColours);
+        }
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QVERIFY(f->messages.empty());
+        ColourSession* colour = ColourPuzzle();
+        QVERIFY(colour != nullptr);
+        QCOMPARE(colour->Clues().palette.size(), std::size_t{3});
+        QCOMPARE(colour->Clues().palette[2].name, "синий");
+        QCOMPARE(colour->Clues().colColours[4], (std::vector<int>{3, 1}));
+        QCOMPARE(f->caption("Label2"), savedFirst ? "typed.non" : "Введённый");
+        f->window->Command1_Click();
+        QVERIFY(f->messages.empty());
+        QCOMPARE(f->caption("Label20"), "Да");
+    }
+
+    // "Изменить цифры кроссворда..." on a colour puzzle shows its clues
+    // and palette; solved unchanged it keeps the puzzle, with a colour
+    // changed it installs the new one.
+    void editsTheColourPuzzle() {
+        openDialogHook = [](QWidget*) { return std::optional<QString>(PLOMETA_COLOUR_DIR "/mushroom.non"); };
+        f->item("OpenOtherFormat")->trigger();
+        const ColourSession* loaded = ColourPuzzle();
+        QVERIFY(loaded != nullptr);
+        QVERIFY(f->item("EditClues")->isEnabled());
+        ClueWindow* w = Open(true);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->windowTitle(), "Изменить цифры кроссворда");
+        QCOMPARE(w->rowCount()->value(), 6);
+        QCOMPARE(w->colCount()->value(), 7);
+        QCOMPARE(w->field(true, 2)->text(), "2r 1s 2r 1s 1r");
+        QCOMPARE(w->field(false, 3)->text(), "1r 1s 1r 3t");
+        const std::vector<platform::PaletteBar::Swatch>& swatches = w->paletteBar()->Swatches();
+        QCOMPARE(swatches.size(), std::size_t{3});
+        QCOMPARE(swatches[0].name, "red");
+        QCOMPARE(swatches[0].colour, QColor(0xd0, 0x10, 0x10));
+        QCOMPARE(swatches[2].label, "t");
+        QVERIFY(w->Valid());
+        QVERIFY(!w->Changed());
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QCOMPARE(ColourPuzzle(), loaded);  // the same puzzle, as it was
+
+        w = Open(true);
+        QVERIFY(w != nullptr);
+        PickColour(QColor(0, 160, 0), "green");
+        QTest::mouseDClick(w->paletteBar()->SwatchButton(0), Qt::LeftButton);
+        QVERIFY(w->Changed());
+        QTest::mouseClick(w->solveButton(), Qt::LeftButton);
+        QVERIFY(Gone());
+        QVERIFY(ColourPuzzle() != nullptr);
+        QCOMPARE(ColourPuzzle()->Clues().palette[0].name, "green");
+        QCOMPARE(ColourPuzzle()->Clues().palette[0].rgb, std::uint32_t{0x00a000});
+        QCOMPARE(ColourPuzzle()->Clues().rowClues[1], (std::vector<int>{2, 1, 2, 1, 1}));
+    }
+
+    // The clues of a window gone without a choice come back with their
+    // colours; a paste undone keeps them.
+    void draftKeepsThePalette() {
+        ClueWindow* w = Open(false);
+        QVERIFY(w != nullptr);
+        AddRedAndBlue(w);
+        w->colCount()->setValue(5);
+        Paste(w->field(true, 1), "1a 1b 1c\n2c");
+        QTest::keyClick(w->field(true, 2), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->field(true, 1)->text(), "");
+        QCOMPARE(w->paletteBar()->Swatches().size(), std::size_t{3});
+        QTest::keyClick(w->field(true, 1), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->field(true, 2)->text(), "2c");
+        w->done(QDialog::Rejected);  // gone without a choice
+        QVERIFY(Gone());
+        w = Open(false);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->paletteBar()->Swatches().size(), std::size_t{3});
+        QCOMPARE(w->paletteBar()->Swatches()[2].name, "синий");
+        QCOMPARE(w->Clues().rowColours[0], (std::vector<int>{1, 2, 3}));
     }
 };
 

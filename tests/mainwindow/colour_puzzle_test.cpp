@@ -144,7 +144,7 @@ private slots:
         QVERIFY(ModelMarks().empty());
         QVERIFY(!AllDecided(*colour));
         QVERIFY(picture::ShownColourPicture() != nullptr);
-        QVERIFY(!f->item("EditClues")->isEnabled());
+        QVERIFY(f->item("EditClues")->isEnabled());  // its clues can be changed too
         QVERIFY(!f->item("CheckMarks")->isEnabled());
 
         Open(Puzzle("letter_ve.cwd"));

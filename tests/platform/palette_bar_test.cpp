@@ -10,23 +10,14 @@
 #include <QtTest>
 #include <functional>
 
+#include "answer_dialog.h"
+
 using plometa::platform::PaletteBar;
+using plometa::platform::test::AnswerDialog;
 
 namespace {
 
 PaletteBar::Swatch Swatch(Qt::GlobalColor colour, const char* name) { return {QColor(colour), name}; }
-
-// Answers the next modal dialog of type T, found by its objectName, once it
-// is shown.
-template <typename T>
-void Answer(const char* name, std::function<void(T&)> answer) {
-    QTimer::singleShot(0, [name, answer] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->objectName(), QString(name));
-        answer(*dialog);
-    });
-}
 
 }  // namespace
 
@@ -65,10 +56,10 @@ private slots:
         QSignalSpy added(&bar, &PaletteBar::SwatchAdded);
         QVERIFY(!bar.findChild<QToolButton*>("RemoveColour")->isEnabled());  // the last colour stays
 
-        Answer<QColorDialog>("PaletteColourDialog", [](QColorDialog& d) {
+        AnswerDialog<QColorDialog>("PaletteColourDialog", [](QColorDialog& d) {
             d.setCurrentColor(QColor(0, 128, 0));
             d.accept();
-            Answer<QInputDialog>("PaletteNameDialog", [](QInputDialog& n) {
+            AnswerDialog<QInputDialog>("PaletteNameDialog", [](QInputDialog& n) {
                 QCOMPARE(n.textValue(), QString("цвет 2"));
                 n.setTextValue("зелёный");
                 n.accept();
@@ -84,7 +75,7 @@ private slots:
         QVERIFY(!bar.findChild<QToolButton*>("AddColour")->isEnabled());  // at most two
 
         // A cancelled edit changes nothing.
-        Answer<QColorDialog>("PaletteColourDialog", [](QColorDialog& d) { d.reject(); });
+        AnswerDialog<QColorDialog>("PaletteColourDialog", [](QColorDialog& d) { d.reject(); });
         QVERIFY(!bar.EditByUser(0));
         QCOMPARE(bar.Swatches()[0].name, QString("чёрный"));
 
