@@ -1,8 +1,6 @@
 // A colour puzzle drawn from the main window's "Нарисовать кроссворд...":
 // "Решить" installs it as a colour puzzle, and the main window's run
 // solves it to the picture drawn.
-#include <QColorDialog>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -18,25 +16,17 @@
 #include "exact/colour_run.h"
 #include "mainwindow/colour_session.h"
 #include "mainwindow/puzzle_commands.h"
+#include "palette_dialogs.h"
 
 using namespace plometa;
 using namespace plometa::mainwindow;
 using namespace plometa::mainwindow::test;
+using namespace plometa::drawwindow::test;
 
 namespace {
 
 // A flower: red petals, a yellow middle, a green stem and leaves.
 const std::vector<std::string> Flower = {".a.a.", "aabaa", ".aba.", "..c..", "c.c.c", ".ccc."};
-
-template <typename T>
-void AnswerDialog(const char* name, std::function<void(T&)> answer) {
-    QTimer::singleShot(0, [name, answer] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->objectName(), QString::fromLatin1(name));
-        answer(*dialog);
-    });
-}
 
 }  // namespace
 
@@ -44,18 +34,6 @@ class DrawColourSolveTest : public QObject {
     Q_OBJECT
 
     std::optional<Form1Fixture> f;
-
-    void AddColour(QWidget* window, const QColor& colour, const QString& name) {
-        AnswerDialog<QColorDialog>("PaletteColourDialog", [colour, name](QColorDialog& d) {
-            d.setCurrentColor(colour);
-            AnswerDialog<QInputDialog>("PaletteNameDialog", [name](QInputDialog& n) {
-                n.setTextValue(name);
-                n.accept();
-            });
-            d.accept();
-        });
-        QTest::mouseClick(window->findChild<QToolButton*>("AddColour"), Qt::LeftButton);
-    }
 
 private slots:
     void init() { f.emplace(); }
@@ -69,14 +47,7 @@ private slots:
         window->findChild<QSpinBox*>("RowCount")->setValue(int(Flower.size()));
         window->findChild<QSpinBox*>("ColCount")->setValue(int(Flower.front().size()));
         // The first colour, black, made red; yellow and green added.
-        AnswerDialog<QColorDialog>("PaletteColourDialog", [](QColorDialog& d) {
-            d.setCurrentColor(QColor(0xe0, 0x30, 0x30));
-            AnswerDialog<QInputDialog>("PaletteNameDialog", [](QInputDialog& n) {
-                n.setTextValue("красный");
-                n.accept();
-            });
-            d.accept();
-        });
+        AnswerColourAndName(QColor(0xe0, 0x30, 0x30), QStringLiteral("красный"));
         QTest::mouseDClick(window->findChild<QToolButton*>("PaletteSwatch1"), Qt::LeftButton);
         AddColour(window, QColor(0xf0, 0xd0, 0x20), QStringLiteral("жёлтый"));
         AddColour(window, QColor(0x30, 0x90, 0x40), QStringLiteral("зелёный"));

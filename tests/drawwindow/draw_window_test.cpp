@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "drawwindow/drawing_board.h"
+#include "palette_dialogs.h"
 #include "platform/palette_bar.h"
 
 using namespace plometa;
@@ -73,18 +74,6 @@ const std::vector<std::string> ColourSwitch = {"bbbbb", "b....", "b.a..", "b..a.
 // The same with the two cells in different colours: a column of black and
 // one of green tell them apart.
 const std::vector<std::string> ColourSwitchFixed = {"bbbbb", "b....", "b.a..", "b..c.", "b...."};
-
-// Answers the next modal dialog of type T, found by its objectName, once it
-// is shown.
-template <typename T>
-void AnswerDialog(const char* name, std::function<void(T&)> answer) {
-    QTimer::singleShot(0, [name, answer] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->objectName(), QString::fromLatin1(name));
-        answer(*dialog);
-    });
-}
 
 }  // namespace
 
@@ -178,15 +167,7 @@ class DrawWindowTest : public QObject {
     platform::PaletteBar* palette() const { return window->findChild<platform::PaletteBar*>("PaletteBar"); }
     // "+" of the palette, the colour and the name given in Qt's dialogs.
     void AddColour(const QColor& colour, const QString& name) {
-        AnswerDialog<QColorDialog>("PaletteColourDialog", [colour, name](QColorDialog& d) {
-            d.setCurrentColor(colour);
-            AnswerDialog<QInputDialog>("PaletteNameDialog", [name](QInputDialog& n) {
-                n.setTextValue(name);
-                n.accept();
-            });
-            d.accept();
-        });
-        QTest::mouseClick(palette()->findChild<QToolButton*>("AddColour"), Qt::LeftButton);
+        test::AddColour(palette(), colour, name);
         // The dialogs gone, the window is active again, as a window manager makes it.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
