@@ -14,15 +14,20 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawwindow/drawing_board.h"
+#include "exact/colour_explain.h"
+#include "exact/colour_run.h"
 #include "exact/exact_solver.h"
 #include "exact/explain.h"
 #include "platform/destroy_watch.h"
 #include "platform/discard_question.h"
+#include "platform/palette_bar.h"
 
 namespace plometa::drawwindow {
 namespace {
@@ -39,6 +44,7 @@ const char* const MultipleText =
 const char* const NoneText = "Решения нет.";
 const char* const StoppedText = "Проверка прервана.";
 const char* const UnsavedText = "В рисунке есть изменения, которые не сохранены.";
+const char* const RemovedText = "Цвет \"%1\" удалён, его клетки стали фоном. Вернуть: \"Отменить\" (Ctrl+Z).";
 
 // The keys of undo and redo, as in the picture window.
 const QList<QKeySequence> UndoKeys = {QKeySequence(Qt::CTRL | Qt::Key_Z)};
@@ -141,8 +147,19 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
         ToolButton("ZoomInButton", QStringLiteral("+"), "Крупнее (Ctrl+плюс, Ctrl и колесо мыши)", this);
     whole_ = ToolButton("WholeButton", QStringLiteral("Весь рисунок"), "Весь рисунок в окне (Ctrl+0)", this);
 
+    palette_ = new platform::PaletteBar(this);
+    palette_->SetEditable(true, MaxPaletteColours);
+    palette_->setToolTip(QStringLiteral(
+        "Цвет левой кнопки мыши (клавиши 1-9). \"+\" добавляет цвет, \"\u2212\" удаляет выбранный, двойной "
+        "щелчок меняет цвет."));
+    auto* paletteLabel = new QLabel(QStringLiteral("Цвета:"), this);
+    paletteLabel->setObjectName(QStringLiteral("PaletteLabel"));
+
     board_ = new DrawingBoard;
     board_->SetGridSize(InitialSize, InitialSize);
+    // A click on the grid takes the keys from the size fields: 1-9 then
+    // choose colours.
+    board_->setFocusPolicy(Qt::ClickFocus);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("GridScroll"));
     scroll_->setWidget(board_);
@@ -176,6 +193,9 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     sizes->addWidget(zoomOut_);
     sizes->addWidget(zoomIn_);
     sizes->addWidget(whole_);
+    auto* colours = new QHBoxLayout;
+    colours->addWidget(paletteLabel);
+    colours->addWidget(palette_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(check_);
     buttons->addWidget(stop_);
@@ -185,6 +205,7 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(sizes);
+    layout->addLayout(colours);
     layout->addWidget(scroll_, 1);
     layout->addWidget(status_);
     layout->addLayout(buttons);
@@ -207,7 +228,24 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     });
     connect(board_, &DrawingBoard::HistoryChanged, this, [this] {
         ShowSize();
+        ShowPalette();
         UpdateButtons();
+    });
+    connect(palette_, &platform::PaletteBar::ChosenChanged, this,
+            [this](int index) { board_->SetInk(index + 1); });
+    connect(palette_, &platform::PaletteBar::SwatchAdded, this, [this](int index) {
+        board_->AddColour(ColourOfSwatch(index));
+        board_->SetInk(palette_->Chosen() + 1);
+    });
+    connect(palette_, &platform::PaletteBar::SwatchEdited, this,
+            [this](int index) { board_->ChangeColour(index + 1, ColourOfSwatch(index)); });
+    // A colour removed takes its cells with it, as one step that "Отменить"
+    // takes back: no question in the way, and nothing lost for good.
+    connect(palette_, &platform::PaletteBar::SwatchRemoved, this, [this](int index) {
+        const QString name = QString::fromStdString(board_->drawing().Palette()[std::size_t(index)].name);
+        board_->RemoveColour(index + 1);
+        board_->SetInk(palette_->Chosen() + 1);
+        ShowStatus(QString::fromUtf8(RemovedText).arg(name));
     });
     connect(zoomOut_, &QToolButton::clicked, this, [this] { ZoomBy(-1); });
     connect(zoomIn_, &QToolButton::clicked, this, [this] { ZoomBy(1); });
@@ -238,6 +276,7 @@ DrawWindow::DrawWindow(QWidget* parent) : QDialog(parent) {
     connect(cancel_, &QPushButton::clicked, this, &DrawWindow::reject);
 
     resize(760, 720);
+    ShowPalette();
     PictureChanged();
     destroyWatch_ = std::make_unique<platform::DestroyWatch>(*this, [this] {
         hide();
@@ -276,6 +315,7 @@ void DrawWindow::UpdateButtons() {
     rowCount_->setEnabled(!checking_);
     colCount_->setEnabled(!checking_);
     clear_->setEnabled(!checking_);
+    palette_->setEnabled(!checking_);
     undo_->setEnabled(!checking_ && board_->CanUndo());
     redo_->setEnabled(!checking_ && board_->CanRedo());
 }
@@ -285,6 +325,27 @@ void DrawWindow::ShowSize() {
     const QSignalBlocker cols(colCount_);
     rowCount_->setValue(board_->drawing().Rows());
     colCount_->setValue(board_->drawing().Cols());
+}
+
+void DrawWindow::ShowPalette() {
+    std::vector<platform::PaletteBar::Swatch> swatches;
+    for (const PaletteColour& colour : board_->drawing().Palette()) {
+        swatches.push_back({QColor(QRgb(colour.rgb)), QString::fromStdString(colour.name),
+                            QString(QLatin1Char(colour.character))});
+    }
+    if (swatches.size() != palette_->Swatches().size() ||
+        !std::equal(swatches.begin(), swatches.end(), palette_->Swatches().begin(),
+                    [](const platform::PaletteBar::Swatch& a, const platform::PaletteBar::Swatch& b) {
+                        return a.colour == b.colour && a.name == b.name && a.label == b.label;
+                    })) {
+        palette_->SetSwatches(swatches);
+    }
+    board_->SetInk(palette_->Chosen() + 1);
+}
+
+PaletteColour DrawWindow::ColourOfSwatch(int index) const {
+    const platform::PaletteBar::Swatch& swatch = palette_->Swatches()[std::size_t(index)];
+    return {swatch.name.toStdString(), char('a' + index), std::uint32_t(swatch.colour.rgb() & 0xffffff)};
 }
 
 QPoint DrawWindow::ViewportCentre() const { return scroll_->viewport()->rect().center(); }
@@ -336,25 +397,37 @@ void DrawWindow::CheckClues(const PuzzleClues& clues) {
     SetChecking(true);
     ShowStatus(QString::fromUtf8(CheckingText));
     CheckWatch watch(stopRequested_);
-    const exact::Result result =
-        exact::Complete(*puzzle, exact::Grid(std::size_t(puzzle->CellCount()), exact::CellUnknown), &watch);
+    exact::Answer answer = exact::Answer::Stopped;
+    std::vector<CellPlace> differing;
+    if (clues.IsColour()) {
+        const exact::ColourResult result =
+            exact::CompleteColour(*puzzle, exact::FullColourGrid(*puzzle), &watch);
+        answer = result.answer;
+        differing = DifferingCells(board_->drawing(), clues, result);
+    } else {
+        const exact::Result result = exact::Complete(
+            *puzzle, exact::Grid(std::size_t(puzzle->CellCount()), exact::CellUnknown), &watch);
+        answer = result.answer;
+        differing = DifferingCells(board_->drawing(), clues, result);
+    }
     // With one solution, how hard it is to reach by reasoning (the grade
     // asks the solver again, which answers at once now); a stop leaves the
     // answer without the grade.
     std::optional<exact::Grade> grade;
-    if (result.answer == exact::Answer::Unique) {
-        grade = exact::GradePuzzle(*puzzle, &watch);
+    if (answer == exact::Answer::Unique) {
+        grade = clues.IsColour() ? exact::GradeColourPuzzle(*puzzle, &watch)
+                                 : exact::GradePuzzle(*puzzle, &watch);
         if (grade->answer != exact::Answer::Unique) grade.reset();
     }
     SetChecking(false);
 
-    switch (result.answer) {
+    switch (answer) {
         case exact::Answer::Unique:
             ShowStatus(QString::fromStdString(grade ? exact::GradeText(*grade) : std::string(UniqueText)),
                        Tone::Good);
             break;
         case exact::Answer::Multiple:
-            board_->SetMarks(DifferingCells(board_->drawing(), clues, result));
+            board_->SetMarks(differing);
             if (!board_->Marks().empty()) {  // on a large grid, the first mark into view
                 const QRect first =
                     board_->CellRect(board_->Marks().front().row, board_->Marks().front().col);
@@ -407,6 +480,11 @@ void DrawWindow::keyPressEvent(QKeyEvent* event) {
     // stops the main window's runs as well.
     if (checking_ && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_F12)) {
         stopRequested_ = true;
+        event->accept();
+        return;
+    }
+    // Keys 1-9 choose a colour (the size fields keep their digits).
+    if (!checking_ && event->modifiers() == Qt::NoModifier && palette_->ChooseByKey(event->key())) {
         event->accept();
         return;
     }

@@ -1,11 +1,11 @@
 // "Нарисовать кроссворд...": a window where a puzzle is drawn as a picture.
 // The size is chosen (5..100 rows and columns), cells are painted with the
-// mouse, and the clues are computed as the picture grows and shown at the
-// grid's edges.  "Проверить" asks the exact solver whether the clues have one
-// solution, several (the cells where another solution differs are marked) or
-// none.  "Решить" and "Сохранить как..." hand the clues to the main window,
-// which installs or saves them; the window itself never touches the model.
-// Strokes, sizes and "Очистить" can be undone and redone ("Отменить",
+// mouse in the colour chosen from a palette (black alone at first: a
+// black-and-white puzzle; more colours make a colour puzzle), and the clues
+// are computed as the picture grows and shown at the grid's edges.  "Проверить" asks the exact solver whether
+// the clues have one solution, several (the cells where another solution differs are marked) or none.
+// "Решить" and "Сохранить как..." hand the clues to the main window, which installs or saves them; the window
+// itself never touches the model. Strokes, sizes and "Очистить" can be undone and redone ("Отменить",
 // "Повторить"), the zoom shows the grid larger, smaller or whole, and a
 // drawing not saved is not closed without a question.
 #pragma once
@@ -24,7 +24,8 @@ class QToolButton;
 
 namespace plometa::platform {
 class DestroyWatch;
-}
+class PaletteBar;
+}  // namespace plometa::platform
 
 namespace plometa::drawwindow {
 
@@ -76,6 +77,10 @@ private:
     QPoint ViewportCentre() const;
     // The size fields after an undo or redo changed the size.
     void ShowSize();
+    // The palette bar as the drawing's palette stands (after an undo, say).
+    void ShowPalette();
+    // The bar's swatch as a colour of the drawing.
+    PaletteColour ColourOfSwatch(int index) const;
     void UpdateButtons();
     // Answers are coloured: good news green, bad news red, the rest plain.
     enum class Tone { Plain, Good, Bad };
@@ -86,6 +91,7 @@ private:
     QScrollArea* scroll_;
     QSpinBox* rowCount_;
     QSpinBox* colCount_;
+    platform::PaletteBar* palette_;
     QPushButton* clear_;
     QPushButton* undo_;
     QPushButton* redo_;

@@ -19,6 +19,12 @@ constexpr int MaxSize = MaxLines;
 
 // The runs of filled cells of one line, in reading order: its clues.
 using LineClues = std::vector<int>;
+// The colour of each run (1 the palette's first colour), beside its clues.
+using LineColours = std::vector<int>;
+
+// The colour a drawing starts with, its only one until the palette grows: a
+// drawing of one colour is a black-and-white puzzle.
+PaletteColour FirstColour();
 
 class Drawing {
 public:
@@ -28,8 +34,11 @@ public:
     int Cols() const { return cols_; }
     // Cells addressed (row, column) from 1.
     bool Filled(int row, int col) const { return cells_[Index(row, col)] != 0; }
-    // True when the cell changed.
-    bool Set(int row, int col, bool filled);
+    // 0 the background, else the colour from 1 in the palette's order.
+    int ColourAt(int row, int col) const { return cells_[Index(row, col)]; }
+    // The cell in a colour of the palette (0 the background).  True when the
+    // cell changed.
+    bool Set(int row, int col, int colour);
     // The new size hides the cells beyond it and keeps them: a grid made
     // smaller by mistake grows back with its cells.  Only the cells inside the
     // size make the clues.
@@ -39,23 +48,45 @@ public:
     // Any cell filled, hidden ones included.
     bool AnyFilled() const;
 
+    // The colours the picture is painted in, at least one, at most
+    // MaxPaletteColours.  Their characters follow their order: a, b, c...
+    const std::vector<PaletteColour>& Palette() const { return palette_; }
+    bool InColour() const { return palette_.size() > 1; }
+    // A colour added at the end, or changed; false when there is no room
+    // or no such colour.
+    bool AddColour(const PaletteColour& colour);
+    bool ChangeColour(int colour, const PaletteColour& value);
+    // The colour gone from the palette: its cells, hidden ones too, become
+    // the background and the later colours move up.  The last colour stays.
+    bool RemoveColour(int colour);
+
     LineClues RowClues(int row) const;
     LineClues ColClues(int col) const;
-    // The puzzle the picture makes: its size and every line's clues.
+    LineColours RowColours(int row) const;
+    LineColours ColColours(int col) const;
+    // The puzzle the picture makes: its size and every line's clues, and in
+    // colour (more than one colour) the palette, the white background and
+    // every clue's colour.
     PuzzleClues Clues() const;
 
 private:
     friend class History;
     static int Index(int row, int col) { return (row - 1) * MaxSize + (col - 1); }
 
+    // Each colour's character by its place: a, b, c...
+    void Letter();
+
     int rows_;
     int cols_;
-    std::vector<std::uint8_t> cells_;  // MaxSize x MaxSize, 1 for filled
+    std::vector<std::uint8_t> cells_;  // MaxSize x MaxSize, each its colour or 0
+    std::vector<PaletteColour> palette_;
 };
 
 // The steps of a drawing that undo and redo walk through: a stroke, a new
-// size, a clear.  A step keeps the two sizes and the cells it turned over,
-// not copies of the drawing, so that a long session costs little.
+// size, a clear, a change of the palette.  A step keeps the two sizes, the
+// cells it changed with their colours before and after, and the palettes
+// only when they differ, not copies of the drawing, so that a long session
+// costs little.
 class History {
 public:
     // The step that turned before into after; nothing when they are the
@@ -74,11 +105,15 @@ public:
     bool Saved() const { return saved_ == done_; }
 
 private:
+    struct Change {
+        std::uint16_t cell;
+        std::uint8_t before, after;
+    };
     struct Step {
         int rowsBefore, colsBefore, rowsAfter, colsAfter;
-        std::vector<std::uint16_t> turned;  // cell indices
+        std::vector<Change> changed;
+        std::vector<PaletteColour> paletteBefore, paletteAfter;  // both empty: the palette stayed
     };
-    static void Turn(Drawing& drawing, const Step& step);
 
     std::vector<Step> steps_;
     std::size_t done_ = 0;
@@ -95,13 +130,15 @@ struct OverlongLine {
 };
 OverlongLine FirstOverlongLine(const PuzzleClues& clues);
 
-// The clues as the exact solver's puzzle, or nothing when no solver could
-// take them (a size outside 1..100, a line its clues do not fit): such
-// clues have no solution.  A drawing's clues always fit.
+// The clues as the exact solver's puzzle, black and white or colour, or
+// nothing when no solver could take them (a size outside 1..100, a line its
+// clues do not fit, a colour not in the palette): such clues have no
+// solution.  A drawing's clues always fit.
 std::optional<exact::Puzzle> PuzzleOfClues(const PuzzleClues& clues);
 
 // The cells to show after a check that found several solutions: where a
-// solution other than the drawing differs from it.  The drawing is usually
+// solution other than the drawing differs from it (in colour: a cell of
+// another colour).  The drawing is usually
 // one of the two solutions found; the other one is compared with it.  When
 // the clues are not the drawing's, where the two solutions differ.  Cells
 // as (row, column) from 1, in reading order.
@@ -112,5 +149,7 @@ struct CellPlace {
 };
 std::vector<CellPlace> DifferingCells(const Drawing& drawing, const PuzzleClues& clues,
                                       const exact::Result& result);
+std::vector<CellPlace> DifferingCells(const Drawing& drawing, const PuzzleClues& clues,
+                                      const exact::ColourResult& result);
 
 }  // namespace plometa::drawwindow

@@ -32,6 +32,16 @@ const QColor FifthLineColour(0x7d, 0x7a, 0x72);
 const QColor MarkColour(0xd6, 0x28, 0x28);
 const QColor OverlongColour(0xc0, 0x1c, 0x1c);
 
+// How a colour of the palette is painted: black in the window's ink, as a
+// drawing of one colour has always been.
+QColor Shown(const PaletteColour& colour) { return colour.rgb == 0 ? InkColour : QColor(QRgb(colour.rgb)); }
+
+// Black or white, whichever reads better on this colour.
+QColor TextOn(const QColor& colour) {
+    const double light = 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+    return light > 0.55 ? Qt::black : Qt::white;
+}
+
 // The clue places reserved along a line of this length: at least what its
 // lines need now, and one place per four cells, which most drawings stay
 // within: the layout is chosen again only with a new size or zoom.
@@ -64,10 +74,29 @@ void DrawingBoard::SetGridSize(int rows, int cols) {
 }
 
 void DrawingBoard::Clear() {
+    Step([](Drawing& drawing) { drawing.Clear(); });
+}
+
+void DrawingBoard::SetInk(int colour) { ink_ = std::clamp(colour, 1, int(drawing_.Palette().size())); }
+
+void DrawingBoard::AddColour(const PaletteColour& colour) {
+    Step([&](Drawing& drawing) { drawing.AddColour(colour); });
+}
+
+void DrawingBoard::ChangeColour(int colour, const PaletteColour& value) {
+    Step([&](Drawing& drawing) { drawing.ChangeColour(colour, value); });
+}
+
+void DrawingBoard::RemoveColour(int colour) {
+    Step([&](Drawing& drawing) { drawing.RemoveColour(colour); });
+}
+
+void DrawingBoard::Step(const std::function<void(Drawing&)>& change) {
     EndStroke();
     const Drawing before = drawing_;
-    drawing_.Clear();
+    change(drawing_);
     history_.Record(before, drawing_);
+    ink_ = std::min(ink_, int(drawing_.Palette().size()));
     ReadClues();
     Changed();
     emit HistoryChanged();
@@ -82,6 +111,7 @@ void DrawingBoard::Walk(bool (History::*can)() const, void (History::*walk)(Draw
     if (!(history_.*can)()) return;
     const Drawing before = drawing_;
     (history_.*walk)(drawing_);
+    ink_ = std::min(ink_, int(drawing_.Palette().size()));
     // A size undone or redone is laid out as a size chosen; cells alone
     // keep the layout, as strokes do.
     if (drawing_.Rows() != before.Rows() || drawing_.Cols() != before.Cols()) {
@@ -140,8 +170,16 @@ QPoint DrawingBoard::FromCells(QPointF cells) const {
 void DrawingBoard::ReadClues() {
     rowClues_.clear();
     colClues_.clear();
-    for (int r = 1; r <= drawing_.Rows(); ++r) rowClues_.push_back(drawing_.RowClues(r));
-    for (int c = 1; c <= drawing_.Cols(); ++c) colClues_.push_back(drawing_.ColClues(c));
+    rowColours_.clear();
+    colColours_.clear();
+    for (int r = 1; r <= drawing_.Rows(); ++r) {
+        rowClues_.push_back(drawing_.RowClues(r));
+        rowColours_.push_back(drawing_.RowColours(r));
+    }
+    for (int c = 1; c <= drawing_.Cols(); ++c) {
+        colClues_.push_back(drawing_.ColClues(c));
+        colColours_.push_back(drawing_.ColColours(c));
+    }
 }
 
 void DrawingBoard::Relayout() {
@@ -198,10 +236,12 @@ void DrawingBoard::PaintTo(CellPlace to) {
     int error = dc - dr;
     bool changed = false;
     for (;;) {
-        if (drawing_.Set(r, c, strokeFills_)) {
+        if (drawing_.Set(r, c, strokeColour_)) {
             changed = true;
             rowClues_[std::size_t(r - 1)] = drawing_.RowClues(r);
             colClues_[std::size_t(c - 1)] = drawing_.ColClues(c);
+            rowColours_[std::size_t(r - 1)] = drawing_.RowColours(r);
+            colColours_[std::size_t(c - 1)] = drawing_.ColColours(c);
         }
         if (r == to.row && c == to.col) break;
         const int twice = 2 * error;
@@ -224,7 +264,8 @@ void DrawingBoard::mousePressEvent(QMouseEvent* event) {
     const CellPlace cell = CellAt(event->position().toPoint());
     if (cell.row == 0) return;
     stroking_ = true;
-    strokeFills_ = event->button() == Qt::LeftButton;
+    strokeButton_ = event->button();
+    strokeColour_ = strokeButton_ == Qt::LeftButton ? ink_ : 0;
     strokeBefore_ = drawing_;
     last_ = cell;
     PaintTo(cell);
@@ -237,7 +278,7 @@ void DrawingBoard::mouseMoveEvent(QMouseEvent* event) {
         update();
     }
     if (!stroking_) return;
-    if (!(event->buttons() & (strokeFills_ ? Qt::LeftButton : Qt::RightButton))) {
+    if (!(event->buttons() & strokeButton_)) {
         // The release went elsewhere (a window that took the mouse): the
         // stroke ended there, and a move without the button paints nothing.
         EndStroke();
@@ -254,7 +295,7 @@ void DrawingBoard::leaveEvent(QEvent* event) {
 
 void DrawingBoard::mouseReleaseEvent(QMouseEvent* event) {
     if (!stroking_) return;
-    if (event->button() != (strokeFills_ ? Qt::LeftButton : Qt::RightButton)) return;
+    if (event->button() != strokeButton_) return;
     EndStroke();
 }
 
@@ -284,35 +325,55 @@ void DrawingBoard::DrawClues(QPainter& painter, const QRect& exposed) const {
     QFont font = this->font();
     // Numbers in places of this size (a cell, or less in a line that has
     // outgrown its places), three digits narrower.
-    const auto drawNumber = [&](const QRectF& place, int number, const QColor& colour) {
+    // In colour each number stands on a swatch of its colour, in black or
+    // white as reads better there.
+    std::vector<QColor> swatches;
+    if (drawing_.InColour()) {
+        for (const PaletteColour& colour : drawing_.Palette()) swatches.push_back(Shown(colour));
+    }
+    const auto drawNumber = [&](const QRectF& place, int number, const QColor& colour, int swatch) {
         if (!place.toAlignedRect().intersects(exposed)) return;
         const double room = std::min(place.width(), place.height()) / cell_;
         const int size = int(digits * room * (number >= 100 ? 0.75 : 1.0));
         font.setPixelSize(std::max(SmallestDigits - 1, size));
         painter.setFont(font);
-        painter.setPen(colour);
+        QColor text = colour;
+        if (swatch > 0 && swatch <= int(swatches.size())) {
+            const QColor& fill = swatches[std::size_t(swatch - 1)];
+            painter.fillRect(place.adjusted(1, 1, -1, -1), fill);
+            text = TextOn(fill);
+        }
+        painter.setPen(text);
         painter.drawText(place, Qt::AlignCenter, QString::number(number));
     };
     // A line's numbers end next to the grid; a line without blocks shows a
     // faint 0, as its clue list is written in a file.  A line with more
     // numbers than places shares its places out among them.
-    const auto drawLine = [&](const LineClues& clues, const QRect& firstCell, bool row) {
+    // An overlong line shows its numbers in red, without swatches.
+    const auto drawLine = [&](const LineClues& clues, const LineColours& colours, const QRect& firstCell,
+                              bool row) {
         const int places = row ? rowSlots_ : colSlots_;
         const QPointF step = row ? QPointF(cell_, 0) : QPointF(0, cell_);
         if (clues.empty()) {
-            drawNumber(QRectF(firstCell).translated(-step), 0, EmptyLineColour);
+            drawNumber(QRectF(firstCell).translated(-step), 0, EmptyLineColour, 0);
             return;
         }
         const double pitch = std::min(1.0, double(places) / double(clues.size()));
         const QSizeF size = row ? QSizeF(cell_ * pitch, cell_) : QSizeF(cell_, cell_ * pitch);
-        const QColor& colour = clues.size() > std::size_t(MaxFileClues) ? OverlongColour : InkColour;
+        const bool overlong = clues.size() > std::size_t(MaxFileClues);
+        const QColor& colour = overlong ? OverlongColour : InkColour;
         for (std::size_t k = 0; k < clues.size(); ++k) {
             const double place = double(clues.size() - k) * pitch;  // from the grid outwards
-            drawNumber(QRectF(QPointF(firstCell.topLeft()) - place * step, size), clues[k], colour);
+            drawNumber(QRectF(QPointF(firstCell.topLeft()) - place * step, size), clues[k], colour,
+                       overlong || k >= colours.size() ? 0 : colours[k]);
         }
     };
-    for (int r = 1; r <= drawing_.Rows(); ++r) drawLine(rowClues_[std::size_t(r - 1)], CellRect(r, 1), true);
-    for (int c = 1; c <= drawing_.Cols(); ++c) drawLine(colClues_[std::size_t(c - 1)], CellRect(1, c), false);
+    for (int r = 1; r <= drawing_.Rows(); ++r) {
+        drawLine(rowClues_[std::size_t(r - 1)], rowColours_[std::size_t(r - 1)], CellRect(r, 1), true);
+    }
+    for (int c = 1; c <= drawing_.Cols(); ++c) {
+        drawLine(colClues_[std::size_t(c - 1)], colColours_[std::size_t(c - 1)], CellRect(1, c), false);
+    }
 }
 
 void DrawingBoard::paintEvent(QPaintEvent* event) {
@@ -345,9 +406,12 @@ void DrawingBoard::paintEvent(QPaintEvent* event) {
     const int c1 = first.col == 0 ? 1 : first.col;
     const int r2 = lastCell.row == 0 ? rows : lastCell.row;
     const int c2 = lastCell.col == 0 ? cols : lastCell.col;
+    std::vector<QColor> inks;
+    for (const PaletteColour& colour : drawing_.Palette()) inks.push_back(Shown(colour));
     for (int r = r1; r <= r2 && !cellsExposed.isEmpty(); ++r) {
         for (int c = c1; c <= c2; ++c) {
-            if (drawing_.Filled(r, c)) painter.fillRect(CellRect(r, c), InkColour);
+            const int colour = drawing_.ColourAt(r, c);
+            if (colour != 0) painter.fillRect(CellRect(r, c), inks[std::size_t(colour - 1)]);
         }
     }
 

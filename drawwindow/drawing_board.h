@@ -1,8 +1,9 @@
 // The grid of the drawing window with the clues at its edges, as a printed
-// puzzle shows them: row clues on the left, column clues on top.  The mouse
-// paints: the left button fills, the right button clears, and a drag paints
-// every cell it passes in one stroke.  Strokes, new sizes and Clear are steps
-// that Undo and Redo walk through.
+// puzzle shows them: row clues on the left, column clues on top, each number
+// in its colour when the picture has more than one.  The mouse paints: the
+// left button with the chosen colour, the right button clears, and a drag
+// paints every cell it passes in one stroke.  Strokes, new sizes, Clear and
+// changes of the palette are steps that Undo and Redo walk through.
 //
 // The cells stay where they are while a person draws: the places for the
 // clues are chosen when the layout is (a new size, a zoom, a new window
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "drawwindow/drawing.h"
@@ -27,6 +29,14 @@ public:
     const Drawing& drawing() const { return drawing_; }
     void SetGridSize(int rows, int cols);
     void Clear();
+    // The colour the left button paints with, from 1 in the palette's order.
+    void SetInk(int colour);
+    int Ink() const { return ink_; }
+    // The palette's changes, each a step: a colour added at the end,
+    // changed, or removed with its cells going to the background.
+    void AddColour(const PaletteColour& colour);
+    void ChangeColour(int colour, const PaletteColour& value);
+    void RemoveColour(int colour);
     // Painting is refused while the window checks the clues.
     void SetEditable(bool editable);
 
@@ -63,7 +73,8 @@ public:
     QPoint FromCells(QPointF cells) const;
 
 signals:
-    // Cells changed: by a stroke, a new size, Clear, Undo or Redo.
+    // Cells or colours changed: by a stroke, a new size, Clear, the palette,
+    // Undo or Redo.
     void PictureChanged();
     // A step was recorded (a stroke ended, a new size, Clear), undone or redone.
     void HistoryChanged();
@@ -92,6 +103,8 @@ private:
     void Walk(bool (History::*can)() const, void (History::*walk)(Drawing&));
     // Records the stroke in progress as a step and ends it.
     void EndStroke();
+    // A change of the whole drawing as one step.
+    void Step(const std::function<void(Drawing&)>& change);
     void Changed();
     // The cell under a point, or (0, 0) outside the grid.
     CellPlace CellAt(QPoint point) const;
@@ -105,6 +118,8 @@ private:
     Drawing strokeBefore_;  // the drawing when the stroke in progress began
     std::vector<LineClues> rowClues_;
     std::vector<LineClues> colClues_;
+    std::vector<LineColours> rowColours_;
+    std::vector<LineColours> colColours_;
     std::vector<CellPlace> marks_;
     QSize viewport_{640, 480};
     int cell_ = 24;
@@ -113,7 +128,9 @@ private:
     int colSlots_ = 1;  // clue places above each column
     bool editable_ = true;
     bool stroking_ = false;
-    bool strokeFills_ = true;
+    Qt::MouseButton strokeButton_ = Qt::LeftButton;
+    int strokeColour_ = 1;  // what the stroke in progress paints: 0 clears
+    int ink_ = 1;
     int fixedCell_ = 24;  // the zoom's choice
     int wheel_ = 0;       // wheel turns not yet a whole step
     CellPlace last_{};

@@ -1,11 +1,14 @@
 // The drawing window: painting with the mouse and the clues it makes, the
 // size, the check and its three answers (and its stop), what each button
 // hands to the main window, undo and redo, the question before a drawing
-// not saved is closed, a grid that stays still, and the zoom.
+// not saved is closed, a grid that stays still, and the zoom; drawing in
+// colours of the palette, their clues, check and undo.
 #include "drawwindow/draw_window.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -17,11 +20,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "drawwindow/drawing_board.h"
+#include "palette_dialogs.h"
+#include "platform/palette_bar.h"
 
 using namespace plometa;
 using namespace plometa::drawwindow;
@@ -60,6 +66,14 @@ PuzzleClues Clues(int rows, int cols, Lines rowClues, Lines colClues) {
 const std::vector<std::string> TwoSolutions = {"#####", "#....", "#.#..", "#..#.", "#...."};
 // An "E": the only picture with its clues.
 const std::vector<std::string> Unique = {"#####", "#....", "####.", "#....", "#####"};
+
+// Colour pictures: '.' the background, 'a', 'b', 'c' the palette's colours.
+// The switch of TwoSolutions with a red frame: the two black cells may
+// still sit on either diagonal.
+const std::vector<std::string> ColourSwitch = {"bbbbb", "b....", "b.a..", "b..a.", "b...."};
+// The same with the two cells in different colours: a column of black and
+// one of green tell them apart.
+const std::vector<std::string> ColourSwitchFixed = {"bbbbb", "b....", "b.a..", "b..c.", "b...."};
 
 }  // namespace
 
@@ -139,6 +153,49 @@ class DrawWindowTest : public QObject {
         }
         return s;
     }
+    // The picture with each cell's colour as its letter.
+    std::string ColourPicture() const {
+        std::string s;
+        const Drawing& d = board()->drawing();
+        for (int r = 1; r <= d.Rows(); ++r) {
+            for (int c = 1; c <= d.Cols(); ++c)
+                s += d.ColourAt(r, c) == 0 ? '.' : char('a' + d.ColourAt(r, c) - 1);
+            s += '\n';
+        }
+        return s;
+    }
+    platform::PaletteBar* palette() const { return window->findChild<platform::PaletteBar*>("PaletteBar"); }
+    // "+" of the palette, the colour and the name given in Qt's dialogs.
+    void AddColour(const QColor& colour, const QString& name) {
+        test::AddColour(palette(), colour, name);
+        // The dialogs gone, the window is active again, as a window manager makes it.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Red and green beside black.
+    void ThreeColours() {
+        AddColour(QColor(0xd0, 0x20, 0x20), QStringLiteral("красный"));
+        AddColour(QColor(0x20, 0xa0, 0x40), QStringLiteral("зелёный"));
+    }
+    // Each colour by its key (1 for 'a'), then one click per cell.
+    void DrawInColours(const std::vector<std::string>& picture) {
+        SetSize(int(picture.size()), int(picture.front().size()));
+        for (char colour = 'a'; colour <= 'c'; ++colour) {
+            QTest::keyClick(board(), Qt::Key(Qt::Key_1 + (colour - 'a')));
+            for (int r = 1; r <= int(picture.size()); ++r) {
+                for (int c = 1; c <= int(picture[std::size_t(r - 1)].size()); ++c) {
+                    if (picture[std::size_t(r - 1)][std::size_t(c - 1)] == colour)
+                        Stroke(Qt::LeftButton, {{r, c}});
+                }
+            }
+        }
+    }
+    std::string Joined(const std::vector<std::string>& picture) const {
+        std::string s;
+        for (const std::string& line : picture) s += line + '\n';
+        return s;
+    }
+
     PuzzleClues SavedClues() {
         saved.clear();
         QTest::mouseClick(button("SaveButton"), Qt::LeftButton);
@@ -639,6 +696,156 @@ private slots:
         QTest::qWait(0);
         SetSize(5, 5);
         QVERIFY(board()->CellSize() >= small);
+    }
+
+    // A drawing starts with black alone; "+" adds a colour through the
+    // colour and name dialogs and chooses it, the left button paints with
+    // the chosen colour (keys 1-9 choose), the right button clears.  The
+    // clues handed on carry the palette and every clue's colour, a run
+    // ending where another colour touches it.
+    void paintingInColours() {
+        QCOMPARE(int(palette()->Swatches().size()), 1);
+        SetSize(5, 6);
+        AddColour(QColor(0xd0, 0x20, 0x20), QStringLiteral("красный"));
+        QCOMPARE(palette()->Chosen(), 1);
+        Stroke(Qt::LeftButton, {{1, 1}, {1, 3}});  // red
+        QTest::keyClick(board(), Qt::Key_1);
+        QCOMPARE(palette()->Chosen(), 0);
+        Stroke(Qt::LeftButton, {{1, 4}, {1, 5}});  // black, touching the red
+        Stroke(Qt::LeftButton, {{2, 3}, {5, 3}});  // black under the red
+        QTest::keyClick(board(), Qt::Key_2);
+        Stroke(Qt::LeftButton, {{4, 3}, {4, 6}});  // red across the black column
+        Stroke(Qt::RightButton, {{5, 3}});
+        QTest::keyClick(board(), Qt::Key_3);  // no third colour: red stays
+        QCOMPARE(palette()->Chosen(), 1);
+        QCOMPARE(QString::fromStdString(ColourPicture()),
+                 QStringLiteral("bbbaa.\n..a...\n..a...\n..bbbb\n......\n"));
+
+        const PuzzleClues got = SavedClues();
+        QCOMPARE(got.rowClues, (Lines{{3, 2}, {1}, {1}, {4}, {}}));
+        QCOMPARE(got.rowColours, (Lines{{2, 1}, {1}, {1}, {2}, {}}));
+        QCOMPARE(got.colClues, (Lines{{1}, {1}, {1, 2, 1}, {1, 1}, {1, 1}, {1}}));
+        QCOMPARE(got.colColours, (Lines{{2}, {2}, {2, 1, 2}, {1, 2}, {1, 2}, {2}}));
+        QCOMPARE(got.palette.size(), std::size_t{2});
+        QCOMPARE(got.palette[0], (PaletteColour{"чёрный", 'a', 0x000000}));
+        QCOMPARE(got.palette[1], (PaletteColour{"красный", 'b', 0xd02020}));
+        QCOMPARE(got.background.character, '.');
+        QCOMPARE(got.background.rgb, 0xffffffu);
+        // A colour puzzle the files hold: read back from each as it was drawn.
+        for (const PuzzleFormat format : {PuzzleFormat::Non, PuzzleFormat::Xml}) {
+            const ParsedPuzzle read =
+                ParsePuzzleText(format == PuzzleFormat::Non ? WriteNon(got) : WriteXml(got), format);
+            QVERIFY(read.clues.has_value());
+            QCOMPARE(read.clues->rowColours, got.rowColours);
+            QCOMPARE(read.clues->colClues, got.colClues);
+            QCOMPARE(read.clues->palette, got.palette);
+        }
+
+        // On the screen: the cells in their colours, and each clue on a
+        // swatch of its colour (the red 3 left of the first row).
+        const QImage image = board()->grab().toImage();
+        const auto colourAt = [&](QPoint p) { return image.pixelColor(p * image.devicePixelRatio()); };
+        QCOMPARE(colourAt(Centre(1, 1) + QPoint(3, 3)), QColor(0xd0, 0x20, 0x20));
+        const QRect clue = board()->CellRect(1, 1).translated(-2 * board()->CellSize(), 0);
+        QCOMPARE(colourAt(clue.topLeft() + QPoint(2, 2)), QColor(0xd0, 0x20, 0x20));
+        QVERIFY(colourAt(Centre(1, 4) + QPoint(3, 3)).lightness() < 60);
+    }
+
+    // Colour strokes are undone to the colours they painted over, not to
+    // the background; a colour removed takes its cells with it in one step,
+    // which brings both back when undone.
+    void undoInColours() {
+        SetSize(5, 5);
+        Stroke(Qt::LeftButton, {{1, 1}, {1, 5}});  // black
+        AddColour(Qt::blue, QStringLiteral("синий"));
+        Stroke(Qt::LeftButton, {{1, 2}, {2, 2}});  // blue, over black and on the background
+        const QString painted = QStringLiteral("abaaa\n.b...\n.....\n.....\n.....\n");
+        QCOMPARE(QString::fromStdString(ColourPicture()), painted);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(ColourPicture()),
+                 QStringLiteral("aaaaa\n.....\n.....\n.....\n.....\n"));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(ColourPicture()), painted);
+
+        // Blue chosen: "−" removes it, its cells become the background.
+        QTest::mouseClick(palette()->findChild<QToolButton*>("RemoveColour"), Qt::LeftButton);
+        QCOMPARE(int(palette()->Swatches().size()), 1);
+        QCOMPARE(QString::fromStdString(ColourPicture()),
+                 QStringLiteral("a.aaa\n.....\n.....\n.....\n.....\n"));
+        QVERIFY(status().contains(QStringLiteral("синий")));
+        QVERIFY(!SavedClues().IsColour());  // one colour again: black and white
+        QTest::mouseClick(button("UndoButton"), Qt::LeftButton);
+        QCOMPARE(int(palette()->Swatches().size()), 2);
+        QCOMPARE(palette()->Swatches()[1].name, QStringLiteral("синий"));
+        QCOMPARE(QString::fromStdString(ColourPicture()), painted);
+        // The colour added is a step too.
+        Key(Qt::Key_Z, Qt::ControlModifier);  // the blue stroke
+        Key(Qt::Key_Z, Qt::ControlModifier);  // blue added
+        QCOMPARE(int(palette()->Swatches().size()), 1);
+        QCOMPARE(board()->Ink(), 1);
+        Stroke(Qt::LeftButton, {{3, 3}});
+        QCOMPARE(board()->drawing().ColourAt(3, 3), 1);
+    }
+
+    // The check on the colour puzzle: one solution (also where colour
+    // tells apart what black and white could not), or several with the
+    // cells where the other one differs outlined.
+    void theCheckInColours_data() {
+        QTest::addColumn<QStringList>("picture");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("marks");
+        const auto rows = [](const std::vector<std::string>& p) {
+            QStringList list;
+            for (const auto& line : p) list << QString::fromStdString(line);
+            return list;
+        };
+        QTest::newRow("unique") << rows({"aaaaa", "a....", "bbbb.", "a....", "ccccc"}) << "" << 0;
+        QTest::newRow("unique by colour") << rows(ColourSwitchFixed) << "" << 0;
+        QTest::newRow("two solutions") << rows(ColourSwitch)
+                                       << "У кроссворда больше одного решения: отмечены клетки, где другое "
+                                          "решение отличается от рисунка."
+                                       << 4;
+    }
+    void theCheckInColours() {
+        QFETCH(QStringList, picture);
+        QFETCH(QString, answer);
+        QFETCH(int, marks);
+        ThreeColours();
+        std::vector<std::string> lines;
+        for (const QString& line : picture) lines.push_back(line.toStdString());
+        DrawInColours(lines);
+        QCOMPARE(ColourPicture(), Joined(lines));
+        QTest::mouseClick(button("CheckButton"), Qt::LeftButton);
+        if (answer.isEmpty()) {
+            QVERIFY2(status().endsWith(QStringLiteral("Решение единственное.")), qPrintable(status()));
+        } else {
+            QCOMPARE(status(), answer);
+        }
+        QCOMPARE(int(board()->Marks().size()), marks);
+        if (marks > 0) {
+            std::string shown = ColourPicture();
+            for (const CellPlace& cell : board()->Marks())
+                shown[std::size_t((cell.row - 1) * (board()->drawing().Cols() + 1) + cell.col - 1)] = '*';
+            QCOMPARE(QString::fromStdString(shown), QStringLiteral("bbbbb\nb....\nb.**.\nb.**.\nb....\n"));
+        }
+    }
+
+    // Colour clues from elsewhere with no picture: a red row of five where
+    // the columns want black.
+    void theCheckOfColourCluesWithoutSolution() {
+        PuzzleClues clues = Clues(5, 5, {{5}, {}, {}, {}, {}}, {{1}, {1}, {1}, {1}, {1}});
+        clues.palette = {{"black", 'a', 0}, {"red", 'b', 0xff0000}};
+        clues.rowColours = {{2}, {}, {}, {}, {}};
+        clues.colColours = {{1}, {1}, {1}, {1}, {1}};
+        window->CheckClues(clues);
+        QCOMPARE(status(), QStringLiteral("Решения нет."));
+        // Touching blocks of one colour need a cell between them: 3 and 3 red do not fit in five.
+        clues = Clues(5, 5, {{3, 3}, {}, {}, {}, {}}, {{1}, {1}, {1}, {1}, {1}});
+        clues.palette = {{"black", 'a', 0}, {"red", 'b', 0xff0000}};
+        clues.rowColours = {{2, 2}, {}, {}, {}, {}};
+        clues.colColours = {{2}, {2}, {2}, {2}, {2}};
+        window->CheckClues(clues);
+        QCOMPARE(status(), QStringLiteral("Решения нет."));
     }
 };
 
