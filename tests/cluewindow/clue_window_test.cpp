@@ -42,6 +42,7 @@ using namespace plometa::cluewindow;
 using namespace plometa::mainwindow;
 using namespace plometa::mainwindow::test;
 using plometa::platform::test::AnswerDialog;
+using plometa::platform::test::AnswerColourAndName;
 
 namespace {
 
@@ -81,16 +82,7 @@ const QColor Red(220, 20, 20);
 const QColor Blue(30, 60, 200);
 
 // Answers the colour dialog with colour, then the name dialog with name.
-void PickColour(const QColor& colour, const QString& name) {
-    AnswerDialog<QColorDialog>("PaletteColourDialog", [colour, name](QColorDialog& d) {
-        d.setCurrentColor(colour);
-        d.accept();
-        AnswerDialog<QInputDialog>("PaletteNameDialog", [name](QInputDialog& n) {
-            n.setTextValue(name);
-            n.accept();
-        });
-    });
-}
+void PickColour(const QColor& colour, const QString& name) { AnswerColourAndName(colour, name); }
 
 QToolButton* Button(QWidget* w, const char* name) {
     return w->findChild<QToolButton*>(QString::fromLatin1(name));

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "../mainwindow/fixture.h"
+#include "../platform/answer_dialog.h"
 #include "drawwindow/draw_window.h"
 #include "drawwindow/drawing_board.h"
 #include "exact/colour_run.h"
 #include "mainwindow/colour_session.h"
 #include "mainwindow/puzzle_commands.h"
-#include "palette_dialogs.h"
 
 using namespace plometa;
 using namespace plometa::mainwindow;
 using namespace plometa::mainwindow::test;
-using namespace plometa::drawwindow::test;
+using namespace plometa::platform::test;
 
 namespace {
 

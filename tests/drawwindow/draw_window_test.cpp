@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "drawwindow/drawing_board.h"
-#include "palette_dialogs.h"
+#include "platform/answer_dialog.h"
 #include "platform/palette_bar.h"
 
 using namespace plometa;
@@ -167,7 +167,7 @@ class DrawWindowTest : public QObject {
     platform::PaletteBar* palette() const { return window->findChild<platform::PaletteBar*>("PaletteBar"); }
     // "+" of the palette, the colour and the name given in Qt's dialogs.
     void AddColour(const QColor& colour, const QString& name) {
-        test::AddColour(palette(), colour, name);
+        platform::test::AddColour(palette(), colour, name);
         // The dialogs gone, the window is active again, as a window manager makes it.
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));

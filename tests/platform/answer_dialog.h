@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QInputDialog>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 
@@ -19,6 +22,25 @@ void AnswerDialog(const char* name, std::function<void(T&)> answer) {
         QCOMPARE(dialog->objectName(), QString(name));
         answer(*dialog);
     });
+}
+
+// The palette's colour dialog answered with colour, then its name dialog
+// with name.
+inline void AnswerColourAndName(const QColor& colour, const QString& name) {
+    AnswerDialog<QColorDialog>("PaletteColourDialog", [colour, name](QColorDialog& d) {
+        d.setCurrentColor(colour);
+        AnswerDialog<QInputDialog>("PaletteNameDialog", [name](QInputDialog& n) {
+            n.setTextValue(name);
+            n.accept();
+        });
+        d.accept();
+    });
+}
+
+// "+" of the palette in window, the new colour and its name given.
+inline void AddColour(QWidget* window, const QColor& colour, const QString& name) {
+    AnswerColourAndName(colour, name);
+    QTest::mouseClick(window->findChild<QToolButton*>("AddColour"), Qt::LeftButton);
 }
 
 }  // namespace plometa::platform::test
