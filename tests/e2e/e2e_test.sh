@@ -128,13 +128,13 @@ end_app() {  # ends the program under test, whatever state it is in
     app_pid=""
 }
 
-# picture_is ROWS COLS SOLUTION: a screenshot of the picture window's client
-# area shows the solution.
+# picture_is ROWS COLS SOLUTION [COLOURS]: a screenshot of the picture
+# window's client area shows the solution (in those colours).
 picture_is() {
     local x y w h
     read -r x y w h <<<"$(geometry "$picture")"
     import -window root -crop "${w}x${h}+${x}+${y}" +repage -depth 8 "$work/shot.ppm" 2>/dev/null || return 1
-    python3 "$here/check_picture.py" "$work/shot.ppm" "$1" "$2" "$3" 96 >"$work/check.txt"
+    python3 "$here/check_picture.py" "$work/shot.ppm" "$1" "$2" "$3" 96 "${@:4}" >"$work/check.txt"
 }
 
 # start_run NAME ROWS COLS CELL [PUZZLE]: starts the program, shows the
@@ -157,10 +157,10 @@ start_run() {
     xdotool key Return
 }
 
-# expect_picture NAME ROWS COLS SOLUTION WHAT: the picture comes to show the
-# solution (reported as WHAT).
+# expect_picture NAME ROWS COLS SOLUTION WHAT [COLOURS]: the picture comes to
+# show the solution (reported as WHAT).
 expect_picture() {
-    if until_true 120 picture_is "$2" "$3" "$4"; then
+    if until_true 120 picture_is "$2" "$3" "$4" "${@:6}"; then
         result "$1: $5" 0
     else
         cat "$work/check.txt"
@@ -204,6 +204,20 @@ complete_case() {  # complete_case NAME PUZZLE
     end_app
 }
 complete_case octopus "$puzzles/thomasr_octopus.cwd"
+
+# A colour puzzle named on the command line: the run draws it in its colours
+# (the letters and colours of the command-line solver's palette), with the
+# palette in a strip below the cells.
+puzzle="$here/../data/colour/shapes_100x100_k6.non"
+"$solve" "$puzzle" >"$work/colour.txt"
+colours=$(sed -n '/^palette$/,/^grid$/p' "$work/colour.txt" | awk 'NF == 3 { printf "%s%s=%s", sep, $1, substr($2, 2); sep = "," }')
+sed -n '/^grid$/,$p' "$work/colour.txt" | tail -n +2 >"$work/colour.sol"
+if start_run colour 100 100 8 "$puzzle"; then
+    # Room for the palette below the cells.
+    xdotool windowsize "$picture" 812 860
+    expect_picture colour 100 100 "$work/colour.sol" "the drawn picture is the solution in its colours" "$colours"
+    end_app
+fi
 
 # The picture window closed by its close box (through the window manager) and
 # shown again with F4, five times: it comes back at the same place with the
