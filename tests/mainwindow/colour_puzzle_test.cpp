@@ -145,7 +145,7 @@ private slots:
         QVERIFY(!AllDecided(*colour));
         QVERIFY(picture::ShownColourPicture() != nullptr);
         QVERIFY(!f->item("EditClues")->isEnabled());
-        QVERIFY(!f->item("CheckMarks")->isEnabled());
+        QVERIFY(f->item("CheckMarks")->isEnabled());  // marks in colour are checked too
 
         Open(Puzzle("letter_ve.cwd"));
         QVERIFY(ColourPuzzle() == nullptr);
