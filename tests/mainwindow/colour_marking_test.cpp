@@ -21,6 +21,7 @@
 #include "picture/outlines.h"
 #include "picture/picture.h"
 #include "picture/picture_window.h"
+#include "picture/undo_history.h"
 #include "platform/palette_bar.h"
 #include "platform/twips.h"
 
@@ -237,10 +238,16 @@ private slots:
         QCOMPARE(CellOf(1, 1), exact::ColourBit(1));
         QVERIFY(f->item("RedoMark")->isEnabled());
 
-        // A run forgets it.
+        // A run forgets it, and so does the search (F9).
         f->window->Command1_Click();
         QCOMPARE(f->caption("Label20"), "Да");
-        QVERIFY(!f->item("RedoMark")->isEnabled());
+        QVERIFY(!picture::MarkHistory().CanRedo());
+        f->item("ClearPicture")->trigger();
+        Mark(form2, 1, 1, 1);
+        QVERIFY(f->item("UndoMark")->isEnabled());
+        QTest::keyClick(form2, Qt::Key_F9);
+        QCOMPARE(f->caption("Label20"), "Да");
+        QVERIFY(!picture::MarkHistory().CanUndo());
     }
 
     // The check outlines the mark the solution disagrees with.
