@@ -85,6 +85,9 @@ MarkCheck CheckColourMarks(const Puzzle& puzzle, const ColourGrid& marks, Listen
         }
     }
     check.outcome = check.wrong.empty() ? MarkCheck::Outcome::Right : MarkCheck::Outcome::Wrong;
+    // Another solution may disagree with fewer of the marks: this one gives
+    // only a bound.
+    check.atMost = check.several;
     return check;
 }
 

@@ -26,8 +26,9 @@ std::optional<ColourGrid> CompletedColourMarks(const Puzzle& puzzle, const Colou
 // solution that agrees with every mark makes them right (several when the
 // marks allow more than one); else they are compared with the solution found
 // from the open grid, and every cell whose colours left do not hold that
-// solution's colour is wrong.  listener (may be nullptr) can stop either
-// search.  Outcome Unsolved does not occur.
+// solution's colour is wrong (atMost where the clues allow several
+// solutions, another of which may disagree with fewer marks).  listener (may
+// be nullptr) can stop either search.  Outcome Unsolved does not occur.
 MarkCheck CheckColourMarks(const Puzzle& puzzle, const ColourGrid& marks, Listener* listener);
 
 }  // namespace plometa::exact

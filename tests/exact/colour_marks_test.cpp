@@ -108,8 +108,16 @@ TEST(ColourMarks, SeveralSolutionsAnyAgreeing) {
     const Puzzle puzzle = PuzzleOf({{1, 0}, {0, 1}}, {{1, 0}, {0, 1}}, 1);
     ColourGrid marks = Open(puzzle);
     marks[1] = exact::ColourBit(1);
-    const exact::MarkCheck check = exact::CheckColourMarks(puzzle, marks, nullptr);
+    exact::MarkCheck check = exact::CheckColourMarks(puzzle, marks, nullptr);
     EXPECT_EQ(check.outcome, exact::MarkCheck::Outcome::Right);
+    // Both diagonals marked: no solution agrees, and the count compared
+    // with one of them is only a bound.
+    marks[0] = exact::ColourBit(1);
+    check = exact::CheckColourMarks(puzzle, marks, nullptr);
+    EXPECT_EQ(check.outcome, exact::MarkCheck::Outcome::Wrong);
+    EXPECT_EQ(check.wrong.size(), 1u);  // the mark off the diagonal compared with
+    EXPECT_TRUE(check.several);
+    EXPECT_TRUE(check.atMost);
 }
 
 }  // namespace
