@@ -8,11 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "exact/colour_marks.h"
+#include "exact/colour_words.h"
 #include "input/puzzle_files.h"
 #include "mainwindow/main_window.h"
 #include "model/model.h"
 #include "model/window_system.h"
+#include "picture/completion.h"
 #include "picture/picture.h"
+#include "picture/undo_history.h"
 #include "solver/caption_text.h"
 #include "solver/solver.h"
 
@@ -45,6 +49,9 @@ ColourSession::ColourSession(PuzzleClues clues)
     view_.cols = puzzle_.cols;
     view_.colours.push_back(clues_.background.rgb);
     for (const PaletteColour& colour : clues_.palette) view_.colours.push_back(colour.rgb);
+    view_.names = exact::ColourWords({view_.colours.begin() + 1, view_.colours.end()});
+    wordPalette_ = clues_.palette;
+    for (std::size_t k = 0; k < wordPalette_.size(); ++k) wordPalette_[k].name = view_.names[k];
     view_.cells = &cells_;
     view_.rowClues = ColouredClues(clues_.rowClues, clues_.rowColours);
     view_.colClues = ColouredClues(clues_.colClues, clues_.colColours);
@@ -226,6 +233,37 @@ void RunColourPuzzle() {
             break;
     }
     Ui().DrawPicture();
+}
+
+void MarkColourCell(int column, int row, int colour) {
+    ColourSession* session = ColourPuzzle();
+    if (session == nullptr) return;
+    const exact::Puzzle& puzzle = session->Puzzle();
+    if (column < 1 || row < 1 || column > puzzle.cols || row > puzzle.rows || colour < 1 ||
+        colour > puzzle.colourCount)
+        return;
+    const exact::ColourGrid before = session->Cells();
+    exact::ColourSet& cell = session->Cells()[std::size_t((row - 1) * puzzle.cols + column - 1)];
+    const exact::ColourSet chosen = exact::ColourBit(colour);
+    cell = cell == chosen                 ? exact::BackgroundBit
+           : cell == exact::BackgroundBit ? (exact::ColourSet{1} << (puzzle.colourCount + 1)) - 1
+                                          : chosen;
+    ColourCellsChanged(*session, before);
+}
+
+void ColourCellsChanged(ColourSession& session, const exact::ColourGrid& before) {
+    Ui().DrawPicture();
+    ColourCompletionCheck(session);
+    picture::MarkHistory().RecordColour(before, session.Cells());
+    picture::HistoryChanged();
+}
+
+void ColourCompletionCheck(ColourSession& session) {
+    const std::optional<exact::ColourGrid> done =
+        exact::CompletedColourMarks(session.Puzzle(), session.Cells());
+    if (!done) return;
+    session.Cells() = *done;
+    picture::CompletionActions();
 }
 
 void ClearPictureCommand() {

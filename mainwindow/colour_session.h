@@ -9,7 +9,9 @@
 
 #include <QString>
 #include <utility>
+#include <vector>
 
+#include "exact/colour_explain.h"
 #include "exact/colour_run.h"
 #include "exact/puzzle.h"
 #include "model/puzzle_clues.h"
@@ -29,6 +31,11 @@ public:
     const PuzzleClues& Clues() const { return clues_; }
     const exact::Puzzle& Puzzle() const { return puzzle_; }
     exact::ColourGrid& Cells() { return cells_; }
+    // The palette with the colours' names in Russian words ("красный",
+    // "цвет 3"), for the windows' sentences and tooltips.
+    const std::vector<PaletteColour>& WordPalette() const { return wordPalette_; }
+    // The hint's steps: it remembers what it reasoned between steps.
+    exact::ColourExplainer& Explainer() { return explainer_; }
 
     // Every cell open again (a load, "Очистить картинку").
     void Clear() { cells_ = exact::FullColourGrid(puzzle_); }
@@ -42,6 +49,8 @@ private:
     PuzzleClues clues_;
     exact::Puzzle puzzle_;
     exact::ColourGrid cells_;
+    std::vector<PaletteColour> wordPalette_;
+    exact::ColourExplainer explainer_;
     picture::ColourPicture view_;  // shown by the picture window while this lives
     int clueTotal_ = 0;
 };
@@ -60,6 +69,20 @@ bool InstallColourPuzzle(MainWindow& form1, const PuzzleClues& clues);
 // statistics panel and the picture following it, F11 leaving the next line
 // for later and F12 stopping; the endings of the black-and-white run.
 void RunColourPuzzle();
+
+// A click on a cell (column, row, from 1) with a colour of the palette (from
+// 1), as the black-and-white cycle goes: a cell not of that colour gets it,
+// one of it becomes background, the background open again.  The completion
+// check follows, and the click and what it completed are one entry to undo.
+void MarkColourCell(int column, int row, int colour);
+
+// The cells of the colour puzzle changed by hand (a click, a step): drawn
+// again, the completion check of marking, one entry in the undo history.
+void ColourCellsChanged(ColourSession& session, const exact::ColourGrid& before);
+
+// The completion check of marking: when the marks decide the picture, it is
+// completed and the puzzle declared solved.
+void ColourCompletionCheck(ColourSession& session);
 
 // "Очистить картинку": the colour puzzle's cells too.
 void ClearPictureCommand();

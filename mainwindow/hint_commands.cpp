@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "exact/colour_explain.h"
+#include "exact/colour_marks.h"
 #include "exact/explain.h"
 #include "exact/mark_check.h"
+#include "mainwindow/colour_session.h"
 #include "mainwindow/complete_command.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/puzzle_commands.h"
@@ -96,11 +99,7 @@ exact::MarkChecker& Checker() {
     return checker;
 }
 
-// The checks and hints read the model's clues, which a colour puzzle's
-// stand-in does not have: they wait for marking in colour.
-bool Idle() {
-    return owner != nullptr && !owner->Ending() && !RunInProgress() && owner->colourPuzzle() == nullptr;
-}
+bool Idle() { return owner != nullptr && !owner->Ending() && !RunInProgress(); }
 
 // The commands that change cells: marking must be allowed.
 bool MayMark() { return Idle() && MarkingAllowed(); }
@@ -245,8 +244,14 @@ private:
 };
 
 // The marks against the solution, from a copy of the puzzle (events may go
-// through while the solver works).
+// through while the solver works).  A colour puzzle's marks are its own
+// cells, checked against the solution of its clues.
 exact::MarkCheck CheckedMarks(CheckWatch& watch, const exact::CheckTimes& times = {}) {
+    if (ColourSession* colour = ColourPuzzle()) {
+        const exact::Puzzle puzzle = colour->Puzzle();
+        const exact::ColourGrid marks = colour->Cells();
+        return exact::CheckColourMarks(puzzle, marks, &watch);
+    }
     const auto given = std::make_unique<PuzzleModel>(Model);
     return Checker().Check(*given, &watch, times);
 }
@@ -275,6 +280,22 @@ picture::Outlines StepOutlines(const exact::Step& step) {
     return outlines;
 }
 
+picture::Outlines ColourStepOutlines(const exact::ColourStep& step) {
+    picture::Outlines outlines;
+    outlines.lines.push_back({step.row, step.line, false});
+    if (step.kind == exact::ColourStep::Kind::Probe) {
+        outlines.lines.push_back({step.impossibleRow, step.impossibleLine, true});
+    }
+    for (const exact::ColourStep::Cell& cell : step.cells) {
+        const int column = step.row ? cell.position : step.line;
+        const int row = step.row ? step.line : cell.position;
+        outlines.cells.push_back({column, row,
+                                  cell.after == exact::BackgroundBit ? picture::Outlines::CellKind::Cross
+                                                                     : picture::Outlines::CellKind::Fill});
+    }
+    return outlines;
+}
+
 std::string NoSolutionText() { return "У кроссворда нет решения: отметки проверить не с чем."; }
 
 std::string FixFirstText(const exact::MarkCheck& check) {
@@ -284,15 +305,22 @@ std::string FixFirstText(const exact::MarkCheck& check) {
 
 // The hint where reasoning ends short of the picture: how to finish it, and
 // why no reasoning can, when the clues allow several solutions.
-std::string HintText(const exact::Step& step, bool several) {
-    const std::string text = exact::StepText(step);
-    if (step.kind != exact::Step::Kind::None || step.complete) return text;
+std::string HintText(const std::string& text, exact::Step::Kind kind, bool complete, bool several) {
+    if (kind != exact::Step::Kind::None || complete) return text;
     if (several) {
         return text +
                " У кроссворда несколько решений, и по цифрам не узнать, какое из них задумано; команда "
                "\"Параметры решения - Досчитать перебором\" (F9) покажет одно из них.";
     }
     return text + " Дорешать его можно командой \"Параметры решения - Досчитать перебором\" (F9).";
+}
+
+std::string HintText(const exact::Step& step, bool several) {
+    return HintText(exact::StepText(step), step.kind, step.complete, several);
+}
+
+std::string HintText(const exact::ColourStep& step, const ColourSession& colour, bool several) {
+    return HintText(exact::ColourStepText(step, colour.WordPalette()), step.kind, step.complete, several);
 }
 
 // A check before a hint or a step: true when the marks are right (several
@@ -312,7 +340,7 @@ bool MarksRight(const char* title, bool& several) {
                std::memcmp(&a.RowClues, &b.RowClues, sizeof a.RowClues) == 0 &&
                std::memcmp(&a.ColClues, &b.ColClues, sizeof a.ColClues) == 0;
     };
-    if (unsolved && sameClues(*unsolved, Model)) return true;
+    if (ColourPuzzle() == nullptr && unsolved && sameClues(*unsolved, Model)) return true;
     CheckWatch watch;
     exact::CheckTimes times;
     times.solution = HintSearchLimit;
@@ -320,6 +348,7 @@ bool MarksRight(const char* title, bool& several) {
     several = check.several;
     switch (check.outcome) {
         case exact::MarkCheck::Outcome::Unsolved:
+            if (ColourPuzzle() != nullptr) return true;
             unsolved = std::make_unique<PuzzleModel>(Model);
             return true;
         case exact::MarkCheck::Outcome::Right:
@@ -339,8 +368,8 @@ bool MarksRight(const char* title, bool& several) {
     return false;
 }
 
-bool Decides(const exact::Step& step) {
-    return step.kind == exact::Step::Kind::Line || step.kind == exact::Step::Kind::Probe;
+bool Decides(exact::Step::Kind kind) {
+    return kind == exact::Step::Kind::Line || kind == exact::Step::Kind::Probe;
 }
 
 // What changed the cells besides marking (the completion check included)
@@ -358,7 +387,12 @@ void MoveInHistory(bool back) {
     if (!MayMark()) return;
     ClearShown();
     picture::UndoHistory& history = picture::MarkHistory();
-    if (back ? history.Undo(Model.Cells) : history.Redo(Model.Cells)) {
+    if (ColourSession* colour = ColourPuzzle()) {
+        if (back ? history.UndoColour(colour->Cells()) : history.RedoColour(colour->Cells())) {
+            Ui().DrawPicture();
+            ColourCompletionCheck(*colour);
+        }
+    } else if (back ? history.Undo(Model.Cells) : history.Redo(Model.Cells)) {
         Ui().DrawPicture();
         picture::ProverkaNaEnd();
     }
@@ -462,8 +496,17 @@ void HintStep_Click() {
     ClearShown();
     bool several = false;
     if (!MarksRight(HintTitle, several)) return;
+    if (ColourSession* colour = ColourPuzzle()) {
+        const exact::ColourStep step = colour->Explainer().Next(colour->Puzzle(), colour->Cells());
+        if (Decides(step.kind)) {
+            ShowPicture();
+            picture::ShowOutlines(ColourStepOutlines(step));
+        }
+        Tell(HintTitle, HintText(step, *colour, several));
+        return;
+    }
     const exact::Step step = exact::NextStep(Model, Model.Cells);
-    if (Decides(step)) {
+    if (Decides(step.kind)) {
         ShowPicture();
         picture::ShowOutlines(StepOutlines(step));
     }
@@ -475,8 +518,20 @@ void MakeStep_Click() {
     ClearShown();
     bool several = false;
     if (!MarksRight(HintTitle, several)) return;
+    if (ColourSession* colour = ColourPuzzle()) {
+        const exact::ColourStep step = colour->Explainer().Next(colour->Puzzle(), colour->Cells());
+        if (!Decides(step.kind)) {
+            Tell(HintTitle, HintText(step, *colour, several));
+            return;
+        }
+        const exact::ColourGrid before = colour->Cells();
+        exact::ApplyColourStep(colour->Puzzle(), step, colour->Cells());
+        ColourCellsChanged(*colour, before);
+        picture::ShowOutlines(ColourStepOutlines(step));
+        return;
+    }
     const exact::Step step = exact::NextStep(Model, Model.Cells);
-    if (!Decides(step)) {
+    if (!Decides(step.kind)) {
         Tell(HintTitle, HintText(step, several));
         return;
     }

@@ -10,7 +10,9 @@
 // an undo and a redo change the cells as marking clicks do, and the
 // completion check of marking follows each of them.  The undo history holds
 // the marking clicks and the steps applied; a run (Start, Enter, the
-// search), a load and "Очистить картинку" clear it.
+// search), a load and "Очистить картинку" clear it.  A colour puzzle gets
+// the same from its own cells (exact/colour_marks.h, exact/colour_explain.h),
+// the hint naming its colours in words (exact/colour_words.h).
 //
 // None of them is offered during a run; the step, undo and redo are not
 // offered on a solved picture either, where marking is refused.  A search

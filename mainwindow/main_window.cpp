@@ -169,6 +169,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     AddHintCommands(*this);    // last: it hears of every other command
     AddSavedMarks(*this);      // after it: it follows the marks the commands change
     picture::SetColourRunCommand([] { RunColourPuzzle(); });  // Enter in the picture window
+    picture::SetColourMarkCommand(&MarkColourCell);           // a click in the picture window
 
     form3_ =
         std::make_unique<AboutWindow>([this] { windowSystem_->SetChecked(MenuItem::ShowSmallHelp, false); });

@@ -19,6 +19,9 @@ struct ColourPicture {
     int cols = 0;
     // 0xRRGGBB: index 0 the background, then the palette's colours in order.
     std::vector<std::uint32_t> colours;
+    // The palette's colours by name, as the window's palette tells them:
+    // names[k] for colours[k + 1].
+    std::vector<std::string> names;
     // Row by row, the colours still possible for each cell: bit k for
     // colours[k].  Owned by the caller, who keeps it current.
     const std::vector<std::uint64_t>* cells = nullptr;
@@ -38,6 +41,12 @@ const ColourPicture* ShownColourPicture();
 // Enter in the picture window runs this command of the main window while a
 // colour picture is shown (the black-and-white run does not apply to it).
 void SetColourRunCommand(std::function<void()> command);
+
+// A click on a cell (column, row, from 1) of a colour picture, with the
+// colour chosen in the window's palette (1.. in the palette's order): the
+// main window marks it.  The window has refused it already during a run and
+// on a solved picture.
+void SetColourMarkCommand(std::function<void(int column, int row, int colour)> command);
 
 // A canvas colour value (platform/colours.h) of a 0xRRGGBB colour.
 std::uint32_t CanvasColour(std::uint32_t rgb);

@@ -73,6 +73,8 @@ void SetUnknownCells(i16 state) {
     }
 }
 
+}  // namespace
+
 // What the end of a successful run does as well: the finished picture shows
 // its filled cells only and is locked against marking until it is cleared.
 void CompletionActions() {
@@ -84,8 +86,6 @@ void CompletionActions() {
     Model.StopRequested = False;
     Ui().DrawPicture();
 }
-
-}  // namespace
 
 bool PictureMatchesClues(i16 unknownAs) { return !FirstLineAgainstClues(unknownAs).has_value(); }
 

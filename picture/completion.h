@@ -14,4 +14,10 @@ bool PictureMatchesClues(i16 unknownAs);
 // the puzzle solved when the marked cells decide it.
 void ProverkaNaEnd();
 
+// What a completed picture gets, by the check above or the end of a run:
+// "Да" on the panel, the picture drawn without crosses and locked against
+// marking until it is cleared.  The completion check of a colour picture,
+// whose cells are not the model's, ends with it too.
+void CompletionActions();
+
 }  // namespace plometa::picture

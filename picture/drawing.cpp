@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "model/window_system.h"
 #include "picture/colour_picture.h"
+#include "picture/picture_window.h"
 #include "platform/colours.h"
 
 namespace plometa::picture {
@@ -185,7 +186,10 @@ void DrawCellOn(Canvas& canvas, int column, int row) {
     canvas.Flush();
 }
 
-void ShowColourPicture(const ColourPicture* picture) { colourPicture = picture; }
+void ShowColourPicture(const ColourPicture* picture) {
+    colourPicture = picture;
+    PaletteFollowsPicture();
+}
 const ColourPicture* ShownColourPicture() { return colourPicture; }
 
 std::uint32_t CanvasColour(std::uint32_t rgb) {

@@ -39,6 +39,7 @@
 #include "picture/redraw.h"
 #include "picture/undo_history.h"
 #include "platform/colours.h"
+#include "platform/palette_bar.h"
 #include "platform/show_window.h"
 #include "platform/twips.h"
 #include "solver/solver.h"
@@ -114,6 +115,9 @@ public:
 class PictureWindow;
 PictureWindow* current = nullptr;  // the window; nullptr before it is needed and after a close
 Canvas* testCanvas = nullptr;
+// The swatch chosen in the palette of a colour picture, from 0: it outlives
+// the window, as the colours it is of do.
+int chosenSwatch = 0;
 // The main window's commands whose keys work in this window too.
 std::vector<QPointer<QAction>> windowActions;
 
@@ -140,6 +144,13 @@ public:
         label_ = new HintLabel(this);
         offer_ = new MarksOfferBar(this);
         PrepareOfferBar(*offer_);
+        palette_ = new platform::PaletteBar(this);
+        palette_->setAttribute(Qt::WA_NoMousePropagation);  // a click on the bar is no click on a cell
+        palette_->setAutoFillBackground(true);              // over the strip the picture leaves it
+        palette_->hide();
+        QObject::connect(palette_, &platform::PaletteBar::ChosenChanged, palette_,
+                         [](int index) { chosenSwatch = index; });
+        SyncPalette();
         for (const QPointer<QAction>& action : windowActions) {
             if (action) addAction(action);
         }
@@ -165,6 +176,49 @@ public:
     HintLabel& Hint() { return *label_; }
     MarksOfferBar& OfferBar() { return *offer_; }
 
+    // The colour chosen in the palette of a colour picture (1.. in the
+    // palette's order), 0 with none.
+    int ChosenColour() {
+        SyncPalette();
+        return paletteShown_ ? palette_->Chosen() + 1 : 0;
+    }
+
+    // The palette follows the picture shown: its colours and a strip at the
+    // bottom of the window while a colour picture is shown, nothing with a
+    // black-and-white one, whose window stays exactly as it always was.
+    void SyncPalette() {
+        const ColourPicture* shown = ShownColourPicture();
+        if (shown == nullptr) {
+            paletteShown_ = false;
+            paletteColours_.clear();
+            palette_->hide();
+            return;
+        }
+        if (shown->colours != paletteColours_ || !paletteShown_) {
+            paletteColours_ = shown->colours;
+            std::vector<platform::PaletteBar::Swatch> swatches;
+            for (std::size_t k = 1; k < shown->colours.size(); ++k) {
+                const std::uint32_t rgb = shown->colours[k];
+                swatches.push_back({QColor(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff)),
+                                    k - 1 < shown->names.size() ? QString::fromStdString(shown->names[k - 1])
+                                                                : QString::number(k)});
+            }
+            palette_->SetSwatches(swatches);
+            palette_->Choose(chosenSwatch);
+            chosenSwatch = palette_->Chosen();
+        }
+        paletteShown_ = true;
+        palette_->setGeometry(0, std::max(0, height() - PaletteStrip()), width(), PaletteStrip());
+        palette_->show();
+    }
+
+    // The keys 1..9 choose a swatch of the palette shown.
+    bool ChooseByKey(QKeyEvent* e) {
+        SyncPalette();
+        if (!paletteShown_ || (e->modifiers() & ~Qt::KeypadModifier) != 0) return false;
+        return palette_->ChooseByKey(e->key());
+    }
+
     double OuterWidthTwips() const { return platform::PixelsToTwipsX(width() + FrameExtra().width()); }
     double OuterHeightTwips() const { return platform::PixelsToTwipsY(height() + FrameExtra().height()); }
 
@@ -185,6 +239,7 @@ public:
     // Redraws the picture; only what changed since the last redraw is drawn
     // and shown again.
     void DrawPicture() {
+        SyncPalette();
         Prepare();
         shadow_.Redraw(canvas_);
         ShowChanges();
@@ -212,7 +267,9 @@ public:
 
     // Canvas: the window's image (the single cell of Dorisovka, a clear).
     float ClientWidth() const override { return static_cast<float>(platform::PixelsToTwipsX(width())); }
-    float ClientHeight() const override { return static_cast<float>(platform::PixelsToTwipsY(height())); }
+    float ClientHeight() const override {
+        return static_cast<float>(platform::PixelsToTwipsY(height() - PaletteStrip()));
+    }
     std::uint32_t BackColour() const override { return canvas_.BackColour(); }
     void Clear() override {
         Prepare();
@@ -275,6 +332,7 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override {
+        SyncPalette();
         Prepare();
         offer_->Fit();
         if (current == this) Form_Resize();
@@ -287,6 +345,7 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* e) override {
+        if (current == this && ChooseByKey(e)) return;
         const int code = KeyCode(e->key());
         if (code == 0 || current != this) {
             QWidget::keyPressEvent(e);
@@ -376,7 +435,12 @@ private:
     // Fits the image to the client area and the screen.  Returns true when
     // the pixel ratio of the screen changed, so that the picture is to be
     // drawn again.
-    bool Prepare() { return canvas_.Fit(size(), devicePixelRatioF()); }
+    bool Prepare() {
+        return canvas_.Fit(QSize(width(), std::max(1, height() - PaletteStrip())), devicePixelRatioF());
+    }
+
+    // The height kept for the palette below the picture, pixels.
+    int PaletteStrip() const { return paletteShown_ ? palette_->sizeHint().height() : 0; }
 
     // Has the pixels drawn since the last time shown again: the rectangle of
     // device pixels in pixels of the window, rounded outwards.
@@ -396,6 +460,9 @@ private:
 
     HintLabel* label_ = nullptr;
     MarksOfferBar* offer_ = nullptr;
+    platform::PaletteBar* palette_ = nullptr;
+    bool paletteShown_ = false;
+    std::vector<std::uint32_t> paletteColours_;  // of the swatches shown
     ImageCanvas canvas_;
     PictureShadow shadow_;
     std::optional<QSize> outerTarget_;  // pixels, frame included
@@ -409,6 +476,8 @@ private:
 std::function<void()> searchCommand;
 // The run of a colour puzzle, set by the main window.
 std::function<void()> colourRunCommand;
+// Marking a cell of a colour puzzle, set by the main window.
+std::function<void(int, int, int)> colourMarkCommand;
 
 // Module variables of the window.  They outlive the window itself.
 i16 PictureSizeSaved = False;
@@ -620,6 +689,10 @@ void SetSearchCommand(std::function<void()> command) { searchCommand = std::move
 
 void SetColourRunCommand(std::function<void()> command) { colourRunCommand = std::move(command); }
 
+void SetColourMarkCommand(std::function<void(int, int, int)> command) {
+    colourMarkCommand = std::move(command);
+}
+
 void AddWindowActions(const std::vector<QAction*>& actions) {
     for (QAction* action : actions) {
         windowActions.emplace_back(action);
@@ -650,8 +723,6 @@ void Form_MouseDown(int button, float x, float y) {
     }
     ClickRow = 0;
     ClickColumn = 0;
-    // A colour puzzle is not marked by hand with the black-and-white cycle.
-    if (ShownColourPicture() != nullptr) return;
     Canvas& canvas = ActiveCanvas();
     ComputeCellSize(canvas.ClientWidth(), canvas.ClientHeight());
     long column = 0;
@@ -666,12 +737,23 @@ void Form_MouseDown(int button, float x, float y) {
         return;
     }
     if (ClickColumn > Model.ColCount || ClickRow > Model.RowCount) return;
+    // A colour puzzle's cells are not the model's: the main window marks
+    // them with the colour chosen.
+    if (ShownColourPicture() != nullptr) {
+        const int colour = Window().ChosenColour();
+        if (colour > 0 && colourMarkCommand) colourMarkCommand(ClickColumn, ClickRow, colour);
+        return;
+    }
     const GridTable before = Model.Cells;
     i16& cell = Model.Cells(ClickColumn, ClickRow);
     cell = cell == Unknown ? Filled : cell == Filled ? Crossed : Unknown;
     Dorisovka();
     ProverkaNaEnd();
     RecordMarking(before);  // one entry to undo: the click and what the check completed
+}
+
+void PaletteFollowsPicture() {
+    if (current != nullptr) current->SyncPalette();
 }
 
 void Dorisovka() {
@@ -756,6 +838,7 @@ void ResetForTesting() {
     HintPinned = False;
     ClickColumn = 0;
     ClickRow = 0;
+    chosenSwatch = 0;
     MarkHistory().Clear();
     ClearOutlines();
     WithdrawMarksOffer();

@@ -35,6 +35,10 @@ void Form_MouseMove(float x, float y);
 // Redraws the cell of the last marking click.
 void Dorisovka();
 
+// The picture shown became a colour one or a black-and-white one: the
+// window's palette follows at once (drawing.cpp tells it).
+void PaletteFollowsPicture();
+
 // The background colour of the window as it stands (a colour value of
 // platform/colours.h), creating the window if needed.
 std::uint32_t BackColour();

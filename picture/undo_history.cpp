@@ -36,9 +36,44 @@ bool UndoHistory::Move(std::vector<Entry>& from, std::vector<Entry>& to, bool ba
     return true;
 }
 
+void UndoHistory::RecordColour(const ColourCells& before, const ColourCells& after) {
+    ColourEntry entry;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (before[i] != after[i]) entry.push_back({i, before[i], after[i]});
+    }
+    if (entry.empty()) return;
+    colourDone_.push_back(std::move(entry));
+    colourUndone_.clear();
+}
+
+bool UndoHistory::UndoColour(ColourCells& cells) {
+    return MoveColour(colourDone_, colourUndone_, true, cells);
+}
+bool UndoHistory::RedoColour(ColourCells& cells) {
+    return MoveColour(colourUndone_, colourDone_, false, cells);
+}
+
+bool UndoHistory::MoveColour(std::vector<ColourEntry>& from, std::vector<ColourEntry>& to, bool back,
+                             ColourCells& cells) {
+    if (from.empty()) return false;
+    const ColourEntry& entry = from.back();
+    for (const ColourChange& change : entry) {
+        if (change.cell >= cells.size() || cells[change.cell] != (back ? change.after : change.before)) {
+            Clear();
+            return false;
+        }
+    }
+    for (const ColourChange& change : entry) cells[change.cell] = back ? change.before : change.after;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return true;
+}
+
 void UndoHistory::Clear() {
     done_.clear();
     undone_.clear();
+    colourDone_.clear();
+    colourUndone_.clear();
 }
 
 namespace {

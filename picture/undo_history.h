@@ -7,6 +7,8 @@
 // history is cleared instead.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,8 +28,22 @@ public:
     // undone.
     void Record(const GridTable& before, const GridTable& after, int columns, int rows);
 
-    bool CanUndo() const { return !done_.empty(); }
-    bool CanRedo() const { return !undone_.empty(); }
+    // A colour picture's cells (colour_picture.h): per cell the set of
+    // colours still possible.  Its entries are kept beside those of the
+    // model's cells; the history is cleared whenever the puzzle changes, so
+    // the two never mix.
+    struct ColourChange {
+        std::size_t cell;
+        std::uint64_t before, after;
+    };
+    using ColourEntry = std::vector<ColourChange>;
+    using ColourCells = std::vector<std::uint64_t>;
+    void RecordColour(const ColourCells& before, const ColourCells& after);
+    bool UndoColour(ColourCells& cells);
+    bool RedoColour(ColourCells& cells);
+
+    bool CanUndo() const { return !done_.empty() || !colourDone_.empty(); }
+    bool CanRedo() const { return !undone_.empty() || !colourUndone_.empty(); }
 
     // Puts the cells of the last entry back (Undo) or sets them again
     // (Redo).  False, with the history cleared and the cells untouched, when
@@ -41,9 +57,13 @@ public:
 private:
     // The last entry of from, its cells set back (or again), onto to.
     bool Move(std::vector<Entry>& from, std::vector<Entry>& to, bool back, GridTable& cells);
+    bool MoveColour(std::vector<ColourEntry>& from, std::vector<ColourEntry>& to, bool back,
+                    ColourCells& cells);
 
     std::vector<Entry> done_;
     std::vector<Entry> undone_;
+    std::vector<ColourEntry> colourDone_;
+    std::vector<ColourEntry> colourUndone_;
 };
 
 // The history of the program's picture.

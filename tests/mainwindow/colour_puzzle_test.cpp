@@ -144,8 +144,8 @@ private slots:
         QVERIFY(ModelMarks().empty());
         QVERIFY(!AllDecided(*colour));
         QVERIFY(picture::ShownColourPicture() != nullptr);
-        QVERIFY(f->item("EditClues")->isEnabled());  // its clues can be changed too
-        QVERIFY(!f->item("CheckMarks")->isEnabled());
+        QVERIFY(f->item("EditClues")->isEnabled());   // its clues can be changed too
+        QVERIFY(f->item("CheckMarks")->isEnabled());  // marks in colour are checked too
 
         Open(Puzzle("letter_ve.cwd"));
         QVERIFY(ColourPuzzle() == nullptr);
