@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -280,7 +281,8 @@ picture::Outlines StepOutlines(const exact::Step& step) {
     return outlines;
 }
 
-picture::Outlines ColourStepOutlines(const exact::ColourStep& step) {
+picture::Outlines ColourStepOutlines(const exact::ColourStep& step,
+                                     const std::vector<PaletteColour>& palette) {
     picture::Outlines outlines;
     outlines.lines.push_back({step.row, step.line, false});
     if (step.kind == exact::ColourStep::Kind::Probe) {
@@ -289,9 +291,18 @@ picture::Outlines ColourStepOutlines(const exact::ColourStep& step) {
     for (const exact::ColourStep::Cell& cell : step.cells) {
         const int column = step.row ? cell.position : step.line;
         const int row = step.row ? step.line : cell.position;
-        outlines.cells.push_back({column, row,
-                                  cell.after == exact::BackgroundBit ? picture::Outlines::CellKind::Cross
-                                                                     : picture::Outlines::CellKind::Fill});
+        // The colour it gets shown in the cell: a plain tint would say
+        // nothing of which colour, and would change the colours around.
+        if (cell.after == exact::BackgroundBit) {
+            outlines.cells.push_back({column, row, picture::Outlines::CellKind::Cross});
+        } else if (exact::Decided(cell.after)) {
+            // The one bit left: colour k of the palette is bit k.
+            const int colour = std::countr_zero(cell.after);
+            outlines.cells.push_back({column, row, picture::Outlines::CellKind::Colour,
+                                      palette[static_cast<std::size_t>(colour - 1)].rgb});
+        } else {
+            outlines.cells.push_back({column, row, picture::Outlines::CellKind::Narrowed});
+        }
     }
     return outlines;
 }
@@ -500,7 +511,7 @@ void HintStep_Click() {
         const exact::ColourStep step = colour->Explainer().Next(colour->Puzzle(), colour->Cells());
         if (Decides(step.kind)) {
             ShowPicture();
-            picture::ShowOutlines(ColourStepOutlines(step));
+            picture::ShowOutlines(ColourStepOutlines(step, colour->Clues().palette));
         }
         Tell(HintTitle, HintText(step, *colour, several));
         return;
@@ -527,7 +538,7 @@ void MakeStep_Click() {
         const exact::ColourGrid before = colour->Cells();
         exact::ApplyColourStep(colour->Puzzle(), step, colour->Cells());
         ColourCellsChanged(*colour, before);
-        picture::ShowOutlines(ColourStepOutlines(step));
+        picture::ShowOutlines(ColourStepOutlines(step, colour->Clues().palette));
         return;
     }
     const exact::Step step = exact::NextStep(Model, Model.Cells);

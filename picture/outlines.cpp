@@ -85,6 +85,21 @@ void PaintOutlines(QPainter& painter, double dpiX, double dpiY) {
             case Outlines::CellKind::Fill:
                 painter.fillRect(inside, tint(DecidedColour, 150));
                 break;
+            case Outlines::CellKind::Colour: {
+                // No tint: it would change the colours the cell shows.
+                painter.setPen(pen(DecidedColour));
+                painter.drawRect(scale.Rect(c.column, c.column, c.row, c.row, width, 0));
+                const double inset = std::min(inside.width(), inside.height()) / 4;
+                const QRectF swatch = inside.adjusted(inset, inset, -inset, -inset);
+                painter.fillRect(swatch, QColor((c.rgb >> 16) & 0xff, (c.rgb >> 8) & 0xff, c.rgb & 0xff));
+                painter.setPen(QPen(Qt::darkGray, 1));
+                painter.drawRect(swatch);
+                break;
+            }
+            case Outlines::CellKind::Narrowed:
+                painter.setPen(pen(DecidedColour));
+                painter.drawRect(scale.Rect(c.column, c.column, c.row, c.row, width, 0));
+                break;
             case Outlines::CellKind::Cross: {
                 painter.fillRect(inside, tint(DecidedColour, 60));
                 painter.setPen(pen(DecidedColour));

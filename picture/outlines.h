@@ -5,6 +5,7 @@
 // window or the next command, which clear them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,10 +18,16 @@ struct Outlines {
         Wrong,  // a mark that contradicts the solution
         Fill,   // a cell the step fills
         Cross,  // a cell the step crosses
+        // Colour puzzles: a cell the step gives a colour (shown by a swatch
+        // of rgb in the cell, the cell's own drawing around it in sight),
+        // and one it narrows to fewer colours without deciding it.
+        Colour,
+        Narrowed,
     };
     struct Cell {
         int column, row;
         CellKind kind;
+        std::uint32_t rgb = 0;  // Colour: 0xRRGGBB
     };
     struct Line {
         bool row;

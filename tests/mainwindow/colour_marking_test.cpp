@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -296,6 +297,21 @@ private slots:
         QTest::keyClick(form2, Qt::Key_J, Qt::ControlModifier);
         QVERIFY(ColourPuzzle()->Cells() == expected);
         QCOMPARE(int(picture::CurrentOutlines().cells.size()), int(step.cells.size()));
+        // Each cell outlined by what the step leaves it: the colour it gets
+        // shown in it, narrowed or crossed.
+        for (std::size_t k = 0; k < step.cells.size(); ++k) {
+            const picture::Outlines::Cell& shown = picture::CurrentOutlines().cells[k];
+            const exact::ColourSet after = step.cells[k].after;
+            if (after == exact::BackgroundBit) {
+                QCOMPARE(shown.kind, picture::Outlines::CellKind::Cross);
+            } else if (exact::Decided(after)) {
+                QCOMPARE(shown.kind, picture::Outlines::CellKind::Colour);
+                const auto& palette = ColourPuzzle()->Clues().palette;
+                QCOMPARE(shown.rgb, palette[static_cast<std::size_t>(std::countr_zero(after) - 1)].rgb);
+            } else {
+                QCOMPARE(shown.kind, picture::Outlines::CellKind::Narrowed);
+            }
+        }
         QTest::keyClick(form2, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(ColourPuzzle()->Cells() == exact::FullColourGrid(ColourPuzzle()->Puzzle()));
 
