@@ -38,10 +38,10 @@ struct PageCells {
 // The layout in the page's own units (points, 1/72 inch) for a printable
 // area of the given size: everything a painter needs, computed once.
 struct PageLayout {
-    double cell = 0;         // side of a cell
-    double clueWidth = 0;    // the row clues' column, left of the grid
-    double clueHeight = 0;   // the column clues' band, above the grid
-    double gridLeft = 0;     // the grid's top-left corner in the area
+    double cell = 0;        // side of a cell
+    double clueWidth = 0;   // the row clues' column, left of the grid
+    double clueHeight = 0;  // the column clues' band, above the grid
+    double gridLeft = 0;    // the grid's top-left corner in the area
     double gridTop = 0;
     double textTop = 0;      // where the lines under the grid begin
     double fontSize = 0;     // of the clues, points
@@ -49,9 +49,16 @@ struct PageLayout {
     // The page is too small for cells no smaller than readable: the grid
     // still fits, at this cell size, but a larger page would be better.
     bool cramped = false;
-    // Total size used, for an exported page of its own size.
+    // Total size used, for an exported page of its own size: from left
+    // across, from the area's top down.
     double width = 0;
     double height = 0;
+    double left = 0;
+    // The lines under the grid (title, author, source, note): their font
+    // size and the distance between them; the blank page keeps a line for
+    // the note, so that it has the size of the solution's.
+    double textSize = 0;
+    double lineHeight = 0;
 };
 
 // The smallest cell a printed page uses (points): about 3 mm.
@@ -65,6 +72,10 @@ PageLayout LayOutPage(const PuzzleClues& puzzle, double width, double height, bo
 // Paints the page in area (the painter's coordinates) with layout.
 void PaintPage(QPainter& painter, const QRectF& area, const PuzzleClues& puzzle, const PageLayout& layout,
                const PageCells& cells);
+
+// The resolutions a PNG may be made at (dots per inch).
+constexpr int MinDpi = 36;
+constexpr int MaxDpi = 600;
 
 // Writes the page to path by its suffix: .pdf (A4, the orientation chosen),
 // .png (at dpi dots per inch, of the page's own size), .svg.  nullopt on
