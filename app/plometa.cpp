@@ -25,6 +25,10 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 // plometa --export: no window, no display; the page's fonts are the
 // offscreen platform's.
 int Export(int argc, char** argv) {
+    // From the start: Ctrl+C while the program starts or reads stops it
+    // before it writes anything, as it stops the search.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     std::string error;
@@ -33,8 +37,6 @@ int Export(int argc, char** argv) {
         std::fprintf(stderr, "plometa: %s\n%s", error.c_str(), plometa::printing::ExportUsage);
         return 2;
     }
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
     std::vector<std::string> errors;
     const int status = plometa::printing::RunExport(
         *options, [] { return interrupted != 0; }, errors);

@@ -20,6 +20,7 @@ namespace plometa::printing {
 namespace {
 
 constexpr const char* SeveralSolutionsNote = "Решений несколько: показано одно.";
+constexpr const char* StoppedMessage = "Прервано: страница не сохранена.";
 
 class StopListener : public exact::Listener {
 public:
@@ -95,7 +96,7 @@ std::optional<PageCells> Solve(const PuzzleClues& clues, const std::function<boo
         case exact::Answer::Stopped:
             break;
     }
-    errors.push_back("Поиск решения прерван: страница не сохранена.");
+    errors.push_back(StoppedMessage);
     return std::nullopt;
 }
 
@@ -183,6 +184,10 @@ int RunExport(const ExportOptions& options, const std::function<bool()>& stop,
         std::optional<PageCells> solved = Solve(*clues, stop, errors);
         if (!solved) return 1;
         cells = std::move(*solved);
+    }
+    if (stop && stop()) {
+        errors.push_back(StoppedMessage);
+        return 1;
     }
     if (const auto failure = ExportPage(*clues, cells, QString::fromStdString(options.output), options.dpi)) {
         errors.push_back(failure->toStdString());

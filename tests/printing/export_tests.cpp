@@ -21,6 +21,7 @@
 #include "input/puzzle_files.h"
 #include "model/memory_window_system.h"
 #include "model/model.h"
+#include "printing/export_command.h"
 #include "printing/page.h"
 
 using namespace plometa;
@@ -315,6 +316,24 @@ private slots:
         QVERIFY2(run.errors.contains(QStringLiteral("plometa: ")), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         QCOMPARE(QDir(work.path()).entryList(QDir::Files), before);
+    }
+
+    // Ctrl+C: the search stops, and nothing is written, with the solution
+    // or without.
+    void stoppedWritesNothing() {
+        QTemporaryDir work;
+        for (bool solution : {true, false}) {
+            ExportOptions options;
+            options.output = work.filePath(QStringLiteral("page.png")).toStdString();
+            options.puzzle = (Data + QStringLiteral("/puzzles/webpbn00006_cat.cwd")).toStdString();
+            options.solution = solution;
+            std::vector<std::string> errors;
+            QCOMPARE(RunExport(
+                         options, [] { return true; }, errors),
+                     1);
+            QCOMPARE(errors, std::vector<std::string>{"Прервано: страница не сохранена."});
+            QVERIFY(QDir(work.path()).isEmpty());
+        }
     }
 };
 
