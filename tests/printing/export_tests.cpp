@@ -176,6 +176,8 @@ private slots:
         }
         QTest::addRow("dancer, taller than wide")
             << QStringLiteral("puzzles/webpbn00001_dancer.cwd") << "png";
+        QTest::addRow("utnomore, wider than tall, on a turned sheet")
+            << QStringLiteral("puzzles/simpson_utnomore.cwd") << "pdf";
         QTest::addRow("knot, 34 x 34") << QStringLiteral("puzzles/webpbn00016_knot.cwd") << "png";
         QTest::addRow("an XML file") << QStringLiteral("formats/webpbn_26167.xml") << "png";
     }
@@ -199,6 +201,8 @@ private slots:
         const Rendered solvedPage = Render(solved, clues, work.path());
         QVERIFY(!blankPage.image.isNull() && !solvedPage.image.isNull());
         QCOMPARE(solvedPage.image.size(), blankPage.image.size());
+        if (suffix == QLatin1String("pdf"))
+            QCOMPARE(blankPage.image.width() > blankPage.image.height(), SheetLayout(clues).landscape);
 
         const std::vector<int> none = ReadCells(blankPage, clues);
         QCOMPARE(std::count(none.begin(), none.end(), 0), std::ptrdiff_t(none.size()));
