@@ -10,6 +10,8 @@
 // (ExportPage).
 #pragma once
 
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 #include <string>
@@ -18,7 +20,6 @@
 #include "model/puzzle_clues.h"
 
 class QPainter;
-class QRectF;
 
 namespace plometa::printing {
 
@@ -38,10 +39,10 @@ struct PageCells {
 // The layout in the page's own units (points, 1/72 inch) for a printable
 // area of the given size: everything a painter needs, computed once.
 struct PageLayout {
-    double cell = 0;         // side of a cell
-    double clueWidth = 0;    // the row clues' column, left of the grid
-    double clueHeight = 0;   // the column clues' band, above the grid
-    double gridLeft = 0;     // the grid's top-left corner in the area
+    double cell = 0;        // side of a cell
+    double clueWidth = 0;   // the row clues' column, left of the grid
+    double clueHeight = 0;  // the column clues' band, above the grid
+    double gridLeft = 0;    // the grid's top-left corner in the area
     double gridTop = 0;
     double textTop = 0;      // where the lines under the grid begin
     double fontSize = 0;     // of the clues, points
@@ -49,9 +50,16 @@ struct PageLayout {
     // The page is too small for cells no smaller than readable: the grid
     // still fits, at this cell size, but a larger page would be better.
     bool cramped = false;
-    // Total size used, for an exported page of its own size.
+    // Total size used, for an exported page of its own size: from left
+    // across, from the area's top down.
     double width = 0;
     double height = 0;
+    double left = 0;
+    // The lines under the grid (title, author, source, note): their font
+    // size and the distance between them; the blank page keeps a line for
+    // the note, so that it has the size of the solution's.
+    double textSize = 0;
+    double lineHeight = 0;
 };
 
 // The smallest cell a printed page uses (points): about 3 mm.
@@ -65,6 +73,29 @@ PageLayout LayOutPage(const PuzzleClues& puzzle, double width, double height, bo
 // Paints the page in area (the painter's coordinates) with layout.
 void PaintPage(QPainter& painter, const QRectF& area, const PuzzleClues& puzzle, const PageLayout& layout,
                const PageCells& cells);
+
+// The sheet a PDF page is made on: A4 in points, with margins of 15 mm.
+constexpr double SheetWidth = 595.28;
+constexpr double SheetHeight = 841.89;
+constexpr double SheetMarginMm = 15.0;
+constexpr double SheetMargin = SheetMarginMm * 72.0 / 25.4;
+
+// The page laid out within the sheet's margins, turned when that holds
+// larger cells (then the area is the turned sheet's).  PNG and SVG pages
+// take its cells, at a size of their own.
+PageLayout SheetLayout(const PuzzleClues& puzzle);
+
+// A page of its own size (PNG, SVG), in points: the layout with a white
+// border round it, and the area to paint it in.
+struct OwnPage {
+    QSizeF size;
+    QRectF area;
+};
+OwnPage OwnPageOf(const PageLayout& layout);
+
+// The resolutions a PNG may be made at (dots per inch).
+constexpr int MinDpi = 36;
+constexpr int MaxDpi = 600;
 
 // Writes the page to path by its suffix: .pdf (A4, the orientation chosen),
 // .png (at dpi dots per inch, of the page's own size), .svg.  nullopt on

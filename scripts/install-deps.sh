@@ -9,6 +9,8 @@ packages=(
     # the XML puzzle reader and the exact solver's conflict-learning stage
     libpugixml-dev libcadical-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # the printed page's SVG export
+    qt6-svg-dev
     # the X protocol's headers: the main window hears when X destroys it
     libxcb1-dev
     # Qt's Russian texts for the standard file dialogs
@@ -17,6 +19,8 @@ packages=(
     libenca-dev
     # tests, benchmarks, fuzzing
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev strace xz-utils
+    # the exported pages read back: PDF (pdftoppm, pdftotext) and SVG (rsvg-convert)
+    poppler-utils librsvg2-bin
     # fonts the windows fall back to
     fonts-liberation
     # a real X server and a window manager for the desktop tests and screenshots
