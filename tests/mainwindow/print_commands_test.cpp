@@ -122,12 +122,6 @@ private:
                  f->messages.empty() ? "" : f->messages.back().text.c_str());
     }
 
-    void ShowActive() {
-        f->window->show();
-        f->window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
-    }
-
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
@@ -232,7 +226,7 @@ private slots:
     void preview() {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         Load(Write("letter.non", LetterNon));
-        ShowActive();
+        QVERIFY(f->ShowActive());
         const QString pdf = dir.filePath("page.pdf");
         QRectF paintRect;
         WhenShown choice("PrintChoice", [](QWidget* dialog) { Choose(dialog, "SolvedCells"); });
@@ -277,12 +271,12 @@ private slots:
         Model.Cells(1, 1) = Filled;
         Model.Cells(5, 6) = Filled;
         Model.Cells(2, 1) = Crossed;
-        ShowActive();
+        QVERIFY(f->ShowActive());
         const auto exportAs = [&](const char* option, const char* name) {
             const QString path = dir.filePath(QString::fromLatin1(name));
             exportDialogHook = [path](QWidget*) { return std::optional<QString>(path); };
             WhenShown choice("PrintChoice", [option](QWidget* dialog) { Choose(dialog, option, 100); });
-            ShowActive();
+            if (!f->ShowActive()) return QImage();
             QTest::keyClick(f->window.get(), Qt::Key_E, Qt::ControlModifier);
             return QTest::qWaitFor([&] { return choice.shown(); }) ? QImage(path) : QImage();
         };
