@@ -21,23 +21,9 @@ namespace plometa::printing {
 
 namespace {
 
-// The sheet: A4 in points, with 15 mm margins all round.
-constexpr double SheetWidth = 595.28;
-constexpr double SheetHeight = 841.89;
-constexpr double MarginMm = 15.0;
-constexpr double Margin = MarginMm * 72.0 / 25.4;
+constexpr double Margin = SheetMargin;
 // Round a page of its own size: a white border.
 constexpr double Border = 18.0;
-
-PageLayout SheetLayout(const PuzzleClues& puzzle) {
-    return LayOutPage(puzzle, SheetWidth - 2 * Margin, SheetHeight - 2 * Margin, true);
-}
-
-// The area a page of its own size is painted in: the layout's left edge at
-// the border.
-QRectF OwnArea(const PageLayout& layout) {
-    return QRectF(Border - layout.left, Border, layout.width + 2 * layout.left, layout.height);
-}
 
 bool Pdf(const PuzzleClues& puzzle, const PageCells& cells, QBuffer& out) {
     const PageLayout layout = SheetLayout(puzzle);
@@ -47,7 +33,7 @@ bool Pdf(const PuzzleClues& puzzle, const PageCells& cells, QBuffer& out) {
     writer.setResolution(72);
     writer.setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-        QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
+        QMarginsF(SheetMarginMm, SheetMarginMm, SheetMarginMm, SheetMarginMm), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     const double width = layout.landscape ? SheetHeight : SheetWidth;
@@ -58,38 +44,52 @@ bool Pdf(const PuzzleClues& puzzle, const PageCells& cells, QBuffer& out) {
 
 bool Png(const PuzzleClues& puzzle, const PageCells& cells, int dpi, QBuffer& out) {
     const PageLayout layout = SheetLayout(puzzle);
+    const OwnPage page = OwnPageOf(layout);
     const double scale = dpi / 72.0;
-    QImage image(static_cast<int>(std::ceil((layout.width + 2 * Border) * scale)),
-                 static_cast<int>(std::ceil((layout.height + 2 * Border) * scale)), QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::ceil(page.size.width() * scale)),
+                 static_cast<int>(std::ceil(page.size.height() * scale)), QImage::Format_RGB32);
     if (image.isNull()) return false;
     image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    PaintPage(painter, OwnArea(layout), puzzle, layout, cells);
+    PaintPage(painter, page.area, puzzle, layout, cells);
     painter.end();
     return image.save(&out, "PNG");
 }
 
 bool Svg(const PuzzleClues& puzzle, const PageCells& cells, QBuffer& out) {
     const PageLayout layout = SheetLayout(puzzle);
-    const QSizeF size(layout.width + 2 * Border, layout.height + 2 * Border);
+    const OwnPage page = OwnPageOf(layout);
+    // Whole points, so that the picture's size and its view box agree.
+    const QSize size(static_cast<int>(std::ceil(page.size.width())),
+                     static_cast<int>(std::ceil(page.size.height())));
     QSvgGenerator generator;
     generator.setOutputDevice(&out);
     generator.setResolution(72);
-    generator.setSize(
-        QSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))));
-    generator.setViewBox(QRectF(QPointF(0, 0), size));
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QString::fromStdString(puzzle.info.title));
     QPainter painter;
     if (!painter.begin(&generator)) return false;
-    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    PaintPage(painter, OwnArea(layout), puzzle, layout, cells);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    PaintPage(painter, page.area, puzzle, layout, cells);
     return painter.end();
 }
 
 }  // namespace
+
+PageLayout SheetLayout(const PuzzleClues& puzzle) {
+    return LayOutPage(puzzle, SheetWidth - 2 * Margin, SheetHeight - 2 * Margin, true);
+}
+
+OwnPage OwnPageOf(const PageLayout& layout) {
+    // The layout's left edge at the border: the area is as wide as the
+    // page's with its centring margins either side.
+    return {QSizeF(layout.width + 2 * Border, layout.height + 2 * Border),
+            QRectF(Border - layout.left, Border, layout.width + 2 * layout.left, layout.height)};
+}
 
 std::optional<QString> ExportPage(const PuzzleClues& puzzle, const PageCells& cells, const QString& path,
                                   int dpi) {

@@ -10,6 +10,8 @@
 // (ExportPage).
 #pragma once
 
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <optional>
 #include <string>
@@ -18,7 +20,6 @@
 #include "model/puzzle_clues.h"
 
 class QPainter;
-class QRectF;
 
 namespace plometa::printing {
 
@@ -72,6 +73,25 @@ PageLayout LayOutPage(const PuzzleClues& puzzle, double width, double height, bo
 // Paints the page in area (the painter's coordinates) with layout.
 void PaintPage(QPainter& painter, const QRectF& area, const PuzzleClues& puzzle, const PageLayout& layout,
                const PageCells& cells);
+
+// The sheet a PDF page is made on: A4 in points, with margins of 15 mm.
+constexpr double SheetWidth = 595.28;
+constexpr double SheetHeight = 841.89;
+constexpr double SheetMarginMm = 15.0;
+constexpr double SheetMargin = SheetMarginMm * 72.0 / 25.4;
+
+// The page laid out within the sheet's margins, turned when that holds
+// larger cells (then the area is the turned sheet's).  PNG and SVG pages
+// take its cells, at a size of their own.
+PageLayout SheetLayout(const PuzzleClues& puzzle);
+
+// A page of its own size (PNG, SVG), in points: the layout with a white
+// border round it, and the area to paint it in.
+struct OwnPage {
+    QSizeF size;
+    QRectF area;
+};
+OwnPage OwnPageOf(const PageLayout& layout);
 
 // The resolutions a PNG may be made at (dots per inch).
 constexpr int MinDpi = 36;

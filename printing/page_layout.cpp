@@ -18,6 +18,10 @@ constexpr double TextLine = TextFont * 1.4;
 constexpr double TextGap = TextFont;
 // An average digit's width in a sans-serif font, as a share of its size.
 constexpr double DigitWidth = 0.6;
+// An average character's width, as a share of the font size (bold
+// Cyrillic, generously); the longest note's characters.
+constexpr double CharacterWidth = 0.6;
+constexpr double NoteCharacters = 40;
 // A clue's number takes at most this share of its cell's width.
 constexpr double NumberShare = 0.8;
 
@@ -68,10 +72,14 @@ PageLayout LayOut(const PuzzleClues& puzzle, double width, double height) {
     // allows for the widest number.
     layout.fontSize = std::min(0.62 * cell, NumberShare * cell / (DigitWidth * WidestNumber(puzzle)));
 
-    double textWidth = 0;
+    // The lines under the grid as wide as their characters (a label such as
+    // "Автор: " before each), and the note's line as wide as the longest
+    // note, whether the page has one or not.
+    double textWidth = NoteCharacters * CharacterWidth * TextFont;
     for (const std::string* line : {&puzzle.info.title, &puzzle.info.author, &puzzle.info.copyright,
                                     &puzzle.info.catalogue, &puzzle.info.license})
-        textWidth = std::max(textWidth, (static_cast<double>(Characters(*line)) + 10) * 0.55 * TextFont);
+        textWidth =
+            std::max(textWidth, (static_cast<double>(Characters(*line)) + 10) * CharacterWidth * TextFont);
     const double gridBlock = across * cell;
     layout.width = std::min(width, std::max(gridBlock, textWidth));
     layout.height = down * cell + textBlock;
