@@ -312,6 +312,33 @@ private slots:
         QVERIFY(Dark(at(5, 6, 0.5, 0.5)));
     }
 
+    // A long search for the solution is a run until it ends; Esc stops it,
+    // and nothing is printed.
+    void longSearchStops() {
+        QVERIFY(f->window->Form_Load({Corpus("wolter_faase.cwd")}));
+        QVERIFY(f->ShowActive());
+        bool running = false;
+        QTimer stop;
+        stop.setSingleShot(true);
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            running = RunInProgress() && !f->item("PrintPuzzle")->isEnabled();
+            QTest::keyClick(f->window.get(), Qt::Key_Escape);
+        });
+        WhenShown choice("PrintChoice", [&](QWidget* dialog) {
+            Choose(dialog, "SolvedCells");
+            stop.start(300);
+        });
+        WhenShown preview("PrintPreview", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+        QTest::keyClick(f->window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(choice.shown());
+        QVERIFY(running);
+        QTest::qWait(100);
+        QVERIFY(!preview.shown());
+        QVERIFY(f->messages.empty());
+        QVERIFY(!RunInProgress());
+        QVERIFY(f->item("PrintPuzzle")->isEnabled());
+    }
+
     // A file that cannot be written: the reason in a box.
     void exportFailure() {
         Load(Write("letter.non", LetterNon));
