@@ -244,6 +244,12 @@ private:
     EscapeFilter escape_;
 };
 
+}  // namespace
+
+std::unique_ptr<exact::Listener> NewCheckWatch() { return std::make_unique<CheckWatch>(); }
+
+namespace {
+
 // The marks against the solution, from a copy of the puzzle (events may go
 // through while the solver works).  A colour puzzle's marks are its own
 // cells, checked against the solution of its clues.

@@ -22,6 +22,10 @@
 // and Esc in the main window and the picture window close it.
 #pragma once
 
+#include <memory>
+
+#include "exact/exact_solver.h"
+
 namespace plometa::mainwindow {
 
 class MainWindow;
@@ -39,5 +43,13 @@ void RedoMark_Click();
 
 // A new puzzle: the undo history and the outlines are of the old one.
 void ForgetMarks();
+
+// The listener of a search that answers a question about the puzzle and
+// leaves its picture alone (a check, a hint, a solution to print): a quick
+// search runs through unseen; one that takes longer is a run for the rest
+// of the program until the listener goes (the other commands and marking
+// wait, the panel's line caption shows what it does), and F12 or Esc stops
+// it, the search then answering Stopped.
+std::unique_ptr<exact::Listener> NewCheckWatch();
 
 }  // namespace plometa::mainwindow

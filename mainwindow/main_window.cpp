@@ -23,6 +23,7 @@
 #include "mainwindow/colour_session.h"
 #include "mainwindow/complete_command.h"
 #include "mainwindow/hint_commands.h"
+#include "mainwindow/print_commands.h"
 #include "mainwindow/program_icon.h"
 #include "mainwindow/puzzle_commands.h"
 #include "mainwindow/qt_window_system.h"
@@ -166,8 +167,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     InstallWindowSystem(windowSystem_.get());
     AddCompleteCommand(*this);
     AddPuzzleCommands(*this);  // after the command above: both follow the run facts
-    AddHintCommands(*this);    // last: it hears of every other command
-    AddSavedMarks(*this);      // after it: it follows the marks the commands change
+    AddPrintCommands(*this);
+    AddHintCommands(*this);  // last: it hears of every other command
+    AddSavedMarks(*this);    // after it: it follows the marks the commands change
     picture::SetColourRunCommand([] { RunColourPuzzle(); });  // Enter in the picture window
     picture::SetColourMarkCommand(&MarkColourCell);           // a click in the picture window
 

@@ -59,38 +59,6 @@ const QString NinFilter = QStringLiteral("Кроссворды NIN (*.nin)");
 QPointer<cluewindow::ClueWindow> clueWindow;
 QPointer<drawwindow::DrawWindow> drawWindow;
 
-// Qt's own Russian texts for its standard dialogs (qt6-translations-l10n),
-// while one is open: the program's own texts are Russian already, and its
-// message boxes keep their plain OK.
-class DialogTranslation {
-public:
-    DialogTranslation() {
-        if (translator_.load(QStringLiteral("qtbase_ru"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            installed_ = QCoreApplication::installTranslator(&translator_);
-        }
-    }
-    ~DialogTranslation() {
-        if (installed_) QCoreApplication::removeTranslator(&translator_);
-    }
-    DialogTranslation(const DialogTranslation&) = delete;
-    DialogTranslation& operator=(const DialogTranslation&) = delete;
-
-private:
-    QTranslator translator_;
-    bool installed_ = false;
-};
-
-// The labels every file dialog shows, in Russian also where Qt's
-// translations are not installed.
-void RussianLabels(QFileDialog& dialog, const QString& accept) {
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
-    dialog.setLabelText(QFileDialog::Accept, accept);
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-}
-
 // A file to open: its path as the file system knows it (bytes), and its
 // name and path as the main window shows them.
 struct ChosenFile {
@@ -367,6 +335,26 @@ void OpenClueWindow(const std::optional<PuzzleClues>& clues) {
 }
 
 }  // namespace
+
+// The labels every file dialog shows, in Russian also where Qt's
+// translations are not installed.
+void RussianLabels(QFileDialog& dialog, const QString& accept) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+}
+
+DialogTranslation::DialogTranslation() {
+    if (translator_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installed_ = QCoreApplication::installTranslator(&translator_);
+    }
+}
+
+DialogTranslation::~DialogTranslation() {
+    if (installed_) QCoreApplication::removeTranslator(&translator_);
+}
 
 QAction* NewMenuItem(MainWindow& window, const char* name, const char* caption, void (*handler)()) {
     auto* action = new QAction(QString::fromUtf8(caption), &window);

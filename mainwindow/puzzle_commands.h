@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,7 @@
 
 class QAction;
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace plometa::cluewindow {
@@ -77,5 +79,25 @@ extern std::function<std::optional<QString>(QWidget* parent)> openDialogHook;
 extern std::function<std::optional<SaveChoice>(QWidget* parent)> saveDialogHook;
 // A yes-or-no question: true for yes.
 extern std::function<bool(QWidget* parent, const QString& text)> questionHook;
+
+// Qt's own Russian texts for its standard dialogs (qt6-translations-l10n),
+// while one is open: the program's own texts are Russian already, and its
+// message boxes keep their plain OK.
+class DialogTranslation {
+public:
+    DialogTranslation();
+    ~DialogTranslation();
+    DialogTranslation(const DialogTranslation&) = delete;
+    DialogTranslation& operator=(const DialogTranslation&) = delete;
+
+private:
+    QTranslator translator_;
+    bool installed_ = false;
+};
+
+// The labels every file dialog shows ("Папка:", "Имя файла:", ...), in
+// Russian also where Qt's translations are not installed; accept is the
+// caption of its accept button.
+void RussianLabels(QFileDialog& dialog, const QString& accept);
 
 }  // namespace plometa::mainwindow

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,13 @@ struct Form1Fixture {
     QAction* item(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     QString caption(const char* name) const { return label(name)->text(); }
     WindowSystem& ws() const { return window->windowSystem(); }
+    // The window shown and active, so that its keys reach it: false when it
+    // did not become active.
+    bool ShowActive() const {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
 
     std::unique_ptr<MainWindow> window;
     std::vector<RecordedMessage> messages;

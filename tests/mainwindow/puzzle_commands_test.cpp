@@ -90,7 +90,8 @@ private slots:
     void places() {
         QCOMPARE(Items(f->window->findChild<QMenu*>("Proga")),
                  (QStringList{"LoadFileCWD Загрузить файл", "OpenOtherFormat Открыть файл другого формата...",
-                              "SavePuzzleAs Сохранить кроссворд как...", "ExitFromProgram Выход"}));
+                              "SavePuzzleAs Сохранить кроссворд как...", "PrintPuzzle Печать...",
+                              "ExportPuzzle Экспорт...", "ExitFromProgram Выход"}));
         // The help for solving by hand follows them (hint_commands_test).
         QCOMPARE(
             Items(f->window->findChild<QMenu*>("Edition")).mid(0, 5),
