@@ -5,6 +5,7 @@
 
 #include "input/file_access.h"
 #include "input/format_readers.h"
+#include "input/puzzle_collection.h"
 #include "input/staging_checks.h"
 #include "model/counted_word.h"
 #include "model/window_system.h"
@@ -15,6 +16,7 @@ PuzzleInfo LoadedPuzzleInfo;
 std::vector<std::string> LoadedPuzzleMarks;
 
 const char* const ColourMessage = "Цветные кроссворды не поддерживаются.";
+const char* const ReadMemoryMessage = "Ошибка при чтении файла: не хватает памяти.";
 
 namespace {
 
@@ -154,6 +156,7 @@ std::optional<std::string> ColourFailure(const PuzzleClues& clues) {
 PuzzleFormat FormatForPath(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    if (EndsWithNoCase(path, ".nonpack") || EndsWithNoCase(path, ".nonpack.gz")) return PuzzleFormat::NonPack;
     if (EndsWithNoCase(path, ".non")) return PuzzleFormat::Non;
     if (EndsWithNoCase(path, ".xml") || EndsWithNoCase(path, ".pbn")) return PuzzleFormat::Xml;
     if (EndsWithNoCase(path, ".nin")) return PuzzleFormat::Nin;
@@ -209,9 +212,16 @@ ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format) {
         case PuzzleFormat::Nin:
             parsed = ParseNin(text);
             break;
+        case PuzzleFormat::NonPack:
+            parsed = ParseFirstOfPack(text);
+            break;
         case PuzzleFormat::Cwd:
             return {std::nullopt, "Файлы CWD читает программа чтения CWD."};
     }
+    return CheckColourPuzzle(std::move(parsed));
+}
+
+ParsedPuzzle CheckColourPuzzle(ParsedPuzzle parsed) {
     // A black-and-white puzzle is checked where it is installed; a colour one
     // never is, so it is checked here, whole.
     if (parsed.clues && parsed.clues->IsColour())
@@ -221,7 +231,10 @@ ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format) {
 
 ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format) {
     std::string text;
-    if (auto failure = ReadWholeFile(path, kMaxPuzzleFileBytes, text)) return {std::nullopt, *failure};
+    // A pack is read as a collection (larger, perhaps compressed) and gives its first puzzle.
+    if (auto failure = format == PuzzleFormat::NonPack ? ReadCollectionText(path, text)
+                                                       : ReadWholeFile(path, kMaxPuzzleFileBytes, text))
+        return {std::nullopt, *failure};
     return ParsePuzzleText(text, format);
 }
 
@@ -233,16 +246,25 @@ bool ReadPuzzleFile(const std::string& path, ReaderWording wording, std::optiona
         LoadedPuzzleMarks.clear();
         return true;
     }
+    std::optional<ParsedPuzzle> parsed;
+    try {
+        parsed = ParsePuzzleFile(path, format);
+    } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
+        parsed = ParsedPuzzle{std::nullopt, ReadMemoryMessage};
+    }
+    return InstallParsedPuzzle(*parsed, colour);
+}
+
+bool InstallParsedPuzzle(const ParsedPuzzle& parsed, std::optional<PuzzleClues>* colour) {
     std::optional<std::string> failure;
     try {
-        ParsedPuzzle parsed = ParsePuzzleFile(path, format);
         if (colour != nullptr && parsed.clues && parsed.clues->IsColour()) {
-            *colour = std::move(parsed.clues);
+            *colour = parsed.clues;
             return true;
         }
         failure = parsed.clues ? InstallClues(*parsed.clues) : parsed.failure;
-    } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
-        failure = "Ошибка при чтении файла: не хватает памяти.";
+    } catch (const std::exception&) {
+        failure = ReadMemoryMessage;
     }
     if (failure) {
         Ui().ShowMessage(MessageIcon::Error, kTitle, *failure);

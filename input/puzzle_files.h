@@ -20,14 +20,16 @@
 namespace plometa {
 
 enum class PuzzleFormat {
-    Cwd,  // the program's own format (and every name the others do not claim)
-    Non,  // .non: width/height, rows/columns sections, key lines
-    Xml,  // .xml, .pbn: the XML export of a puzzle archive (first puzzle of a puzzleset)
-    Nin,  // .nin: "W H", a line per row, a line per column
+    Cwd,      // the program's own format (and every name the others do not claim)
+    Non,      // .non: width/height, rows/columns sections, key lines
+    Xml,      // .xml, .pbn: the XML export of a puzzle archive (first puzzle of a puzzleset)
+    Nin,      // .nin: "W H", a line per row, a line per column
+    NonPack,  // .nonpack, .nonpack.gz: .non puzzles between lines of "====" (read singly: the first)
 };
 
 // The reader a file goes to, by its extension in any letter case: ".non",
-// ".xml" and ".pbn", ".nin"; every other name (".cwd" among them) is CWD.
+// ".xml" and ".pbn", ".nin", ".nonpack" and ".nonpack.gz"; every other name
+// (".cwd" among them) is CWD.
 PuzzleFormat FormatForPath(std::string_view path);
 
 // The title and attribution of the puzzle installed last: set by every
@@ -78,6 +80,12 @@ struct ParsedPuzzle {
     std::string failure;  // when clues is empty
 };
 ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format);
+
+// The second half of ReadPuzzleFile: installs a parsed puzzle (or hands a
+// colour one over through colour), or shows its failure (the message box as
+// ReadPuzzleFile shows it) and gives false.  A puzzle picked from a
+// collection is opened through it.
+bool InstallParsedPuzzle(const ParsedPuzzle& parsed, std::optional<PuzzleClues>* colour = nullptr);
 
 // The same for a file's text already read (the fuzzers and the tests).
 ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format);
