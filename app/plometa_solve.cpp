@@ -7,6 +7,12 @@
 //   plometa-solve --explain [FILE]
 //   plometa-solve --grade [FILE]
 //   plometa-solve --to-cwd | --to-non | --to-xml [FILE]
+//   plometa-solve --list FILE
+//
+// A file may hold many puzzles (an XML puzzleset, a .nonpack, a .nonpack.gz):
+// --list prints them, a line each (app/puzzle_choice.h), and --index N, with
+// any of the forms above, takes the N-th (from 1) instead of the first; a
+// number beyond the file's puzzles: exit 2, the reason on standard error.
 //
 // --to-cwd, --to-non and --to-xml print the puzzle in that format instead of
 // solving it: exit status 0, or 2 with the reader's message on standard
@@ -46,6 +52,7 @@
 // and the exact solver's answer from the empty grid (exit 0 when the exact
 // solver finds a solution, 1 otherwise).  Ctrl+C stops both.
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -64,6 +71,7 @@
 #include "input/puzzle_files.h"
 #include "model/memory_window_system.h"
 #include "model/model.h"
+#include "puzzle_choice.h"
 #include "solver/solver.h"
 
 namespace {
@@ -130,13 +138,29 @@ struct Options {
     bool complete = false;
     bool explain = false;
     bool grade = false;
+    bool list = false;
+    std::optional<int> index;  // from 1
     std::optional<std::string> file;
 };
 
 constexpr const char* Usage =
     "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n"
     "       plometa-solve --explain | --grade [FILE]\n"
-    "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n";
+    "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n"
+    "       plometa-solve --list FILE\n"
+    "       (--index N with any form but --list: the N-th puzzle of a collection)\n";
+
+// The number after --index: a whole number from 1.
+bool ParseIndex(std::string_view text, std::optional<int>& index) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 1) {
+        std::fprintf(stderr, "plometa-solve: --index takes a puzzle's number, from 1\n");
+        return false;
+    }
+    index = value;
+    return true;
+}
 
 std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     Options options;
@@ -164,6 +188,11 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
             options.conversion = arg == "--to-cwd"   ? Conversion::Cwd
                                  : arg == "--to-non" ? Conversion::Non
                                                      : Conversion::Xml;
+        } else if (!optionsEnded && arg == "--list") {
+            options.list = true;
+        } else if (!optionsEnded && arg == "--index") {
+            if (!ParseIndex(i + 1 < argc ? argv[i + 1] : "", options.index)) return std::nullopt;
+            ++i;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             help = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -175,6 +204,15 @@ std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
         } else {
             options.file = std::string(arg);
         }
+    }
+    if (options.list && (options.index || options.conversion != Conversion::None || options.initialRules ||
+                         options.trace || options.complete || options.explain || options.grade)) {
+        std::fprintf(stderr, "plometa-solve: --list takes no other option\n");
+        return std::nullopt;
+    }
+    if ((options.list || options.index) && !options.file) {
+        std::fprintf(stderr, "plometa-solve: --list and --index need a puzzle file\n");
+        return std::nullopt;
     }
     if (options.conversion != Conversion::None &&
         (options.initialRules || options.trace || options.complete || options.explain || options.grade)) {
@@ -375,7 +413,9 @@ std::optional<PuzzleClues> ConversionClues(const Options& options, const MemoryW
         return ModelClues();
     }
     std::optional<PuzzleClues> colour;
-    if (!ReadPuzzleFile(*options.file, ReaderWording::StartUp, &colour)) {
+    const Choice choice = ReadChosenPuzzle(*options.file, options.index, &colour);
+    if (choice == Choice::OutOfRange) return std::nullopt;
+    if (choice == Choice::Failed) {
         for (const auto& m : ws.messages) std::fprintf(stderr, "plometa-solve: %s\n", m.text.c_str());
         return std::nullopt;
     }
@@ -423,6 +463,11 @@ int main(int argc, char** argv) {
     // As at the windowed program's start: no run active.
     Model.StopRequested = True;
     Model.IdlePasses = 0;
+    if (options->list) {
+        const int status = PrintPuzzleList(*options->file);
+        InstallWindowSystem(nullptr);
+        return status;
+    }
     if (options->conversion != Conversion::None) {
         const int status = Convert(*options, ws);
         InstallWindowSystem(nullptr);
@@ -430,7 +475,9 @@ int main(int argc, char** argv) {
     }
     std::optional<PuzzleClues> colour;
     if (options->file) {
-        if (!ReadPuzzleFile(*options->file, ReaderWording::StartUp, &colour)) {
+        const Choice choice = ReadChosenPuzzle(*options->file, options->index, &colour);
+        if (choice == Choice::OutOfRange) return 2;
+        if (choice == Choice::Failed) {
             std::printf("read-error\npasses 0\ncalls 0\n");
             PrintMessages(ws);
             return 2;

@@ -79,6 +79,8 @@ enum class ClueToken { Number, Colour, Bad };
 ClueToken ReadClueToken(std::string_view piece, int& value);
 
 extern const char* const ColourMessage;
+// The message of a file whose reading ran out of memory.
+extern const char* const ReadMemoryMessage;
 
 // Colours.
 

@@ -33,7 +33,7 @@ bool IsGzip(std::string_view text) {
 std::optional<std::string> Inflate(std::string_view packed, std::string& text) {
     text.clear();
     z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return "Ошибка при чтении файла: не хватает памяти.";
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return ReadMemoryMessage;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = static_cast<uInt>(packed.size());
     char chunk[65536];
@@ -240,8 +240,12 @@ PuzzleCollection ParsePuzzleCollectionText(std::string_view text, PuzzleFormat f
 PuzzleCollection ReadPuzzleCollection(const std::string& path) {
     try {
         const PuzzleFormat format = FormatForPath(path);
-        if (format == PuzzleFormat::Cwd) return FromCwd(path);
         std::string text;
+        if (format == PuzzleFormat::Cwd) {
+            // A file that is missing or no file at all is no collection, not an entry.
+            if (auto failure = ReadWholeFile(path, kMaxPuzzleFileBytes, text)) return {{}, *failure};
+            return FromCwd(path);
+        }
         if (format == PuzzleFormat::NonPack) {
             if (auto failure = ReadCollectionText(path, text)) return {{}, *failure};
             return FromPack(text);
@@ -250,7 +254,7 @@ PuzzleCollection ReadPuzzleCollection(const std::string& path) {
         if (auto failure = ReadWholeFile(path, limit, text)) return {{}, *failure};
         return ParsePuzzleCollectionText(text, format);
     } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
-        return {{}, "Ошибка при чтении файла: не хватает памяти."};
+        return {{}, ReadMemoryMessage};
     }
 }
 

@@ -16,6 +16,7 @@ PuzzleInfo LoadedPuzzleInfo;
 std::vector<std::string> LoadedPuzzleMarks;
 
 const char* const ColourMessage = "Цветные кроссворды не поддерживаются.";
+const char* const ReadMemoryMessage = "Ошибка при чтении файла: не хватает памяти.";
 
 namespace {
 
@@ -245,16 +246,25 @@ bool ReadPuzzleFile(const std::string& path, ReaderWording wording, std::optiona
         LoadedPuzzleMarks.clear();
         return true;
     }
+    std::optional<ParsedPuzzle> parsed;
+    try {
+        parsed = ParsePuzzleFile(path, format);
+    } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
+        parsed = ParsedPuzzle{std::nullopt, ReadMemoryMessage};
+    }
+    return InstallParsedPuzzle(*parsed, colour);
+}
+
+bool InstallParsedPuzzle(const ParsedPuzzle& parsed, std::optional<PuzzleClues>* colour) {
     std::optional<std::string> failure;
     try {
-        ParsedPuzzle parsed = ParsePuzzleFile(path, format);
         if (colour != nullptr && parsed.clues && parsed.clues->IsColour()) {
-            *colour = std::move(parsed.clues);
+            *colour = parsed.clues;
             return true;
         }
         failure = parsed.clues ? InstallClues(*parsed.clues) : parsed.failure;
-    } catch (const std::exception&) {  // e.g. out of memory: a failure like any other
-        failure = "Ошибка при чтении файла: не хватает памяти.";
+    } catch (const std::exception&) {
+        failure = ReadMemoryMessage;
     }
     if (failure) {
         Ui().ShowMessage(MessageIcon::Error, kTitle, *failure);

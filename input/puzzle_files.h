@@ -81,6 +81,12 @@ struct ParsedPuzzle {
 };
 ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format);
 
+// The second half of ReadPuzzleFile: installs a parsed puzzle (or hands a
+// colour one over through colour), or shows its failure (the message box as
+// ReadPuzzleFile shows it) and gives false.  A puzzle picked from a
+// collection is opened through it.
+bool InstallParsedPuzzle(const ParsedPuzzle& parsed, std::optional<PuzzleClues>* colour = nullptr);
+
 // The same for a file's text already read (the fuzzers and the tests).
 ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format);
 
