@@ -91,7 +91,7 @@ CollectionWindow::CollectionWindow(const PuzzleCollection& collection, const QSt
         item->setText(Title, Text(entry.title));
         item->setText(Author, Text(entry.author));
         if (entry.rows > 0 && entry.cols > 0) {
-            item->setText(Size, QStringLiteral("%1 × %2").arg(entry.cols).arg(entry.rows));
+            item->setText(Size, QStringLiteral("%1 × %2").arg(entry.rows).arg(entry.cols));
         }
         item->setText(Colour, entry.colour ? QStringLiteral("цветной") : QStringLiteral("чёрно-белый"));
         item->setData(Number, Qt::UserRole, static_cast<int>(i));
