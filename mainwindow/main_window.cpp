@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "mainwindow/about_window.h"
+#include "mainwindow/collection_commands.h"
 #include "mainwindow/colour_session.h"
 #include "mainwindow/complete_command.h"
 #include "mainwindow/hint_commands.h"
@@ -166,7 +167,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     windowSystem_ = std::make_unique<QtWindowSystem>(this, labels_, items_);
     InstallWindowSystem(windowSystem_.get());
     AddCompleteCommand(*this);
-    AddPuzzleCommands(*this);  // after the command above: both follow the run facts
+    AddPuzzleCommands(*this);     // after the command above: both follow the run facts
+    AddCollectionCommand(*this);  // after "Открыть файл другого формата..."
     AddPrintCommands(*this);
     AddHintCommands(*this);  // last: it hears of every other command
     AddSavedMarks(*this);    // after it: it follows the marks the commands change

@@ -26,6 +26,7 @@
 
 #include "cluewindow/clue_window.h"
 #include "drawwindow/draw_window.h"
+#include "mainwindow/collection_commands.h"
 #include "mainwindow/colour_session.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
@@ -401,6 +402,14 @@ void OpenOtherFormat_Click() {
         file = OpenDialog(form1);
     }
     if (!file || file->path.empty() || !CommandAllowed()) return;
+    // A file of several puzzles: the one chosen from its list.
+    const CollectionChoice choice = ChooseFromCollection(form1, file->path, file->name, file->shown, false);
+    if (choice.kind != CollectionChoice::Kind::NotCollection) {
+        if (choice.kind == CollectionChoice::Kind::Chosen && CommandAllowed()) {
+            InstallChosen(*form1, choice, file->shown);
+        }
+        return;
+    }
     std::optional<PuzzleClues> colour;
     if (!ReadPuzzleFile(file->path, ReaderWording::OpenFile, &colour)) {
         return;  // the reader has shown its message; the puzzle is as it was

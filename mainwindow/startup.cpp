@@ -9,6 +9,7 @@
 #include "input/builtin_puzzle.h"
 #include "input/cwd_reader.h"
 #include "input/puzzle_files.h"
+#include "mainwindow/collection_commands.h"
 #include "mainwindow/colour_session.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/qt_window_system.h"
@@ -146,7 +147,39 @@ bool LoadFromArgumentText(MainWindow& form1, std::string_view argumentText) {
         // The name must end in ".cwd" (or the extension of another format the
         // program reads) in any letter case, with a name before it.
         const QString extension = Shown(path.substr(path.size() - 4)).toLower();
-        if (path[path.size() - 5] == Separator || !PuzzleExtensions.contains(extension)) return fail();
+        // A collection's name (".nonpack", ".nonpack.gz") passes too.
+        if (path[path.size() - 5] == Separator ||
+            (!PuzzleExtensions.contains(extension) && !IsCollectionPath(EncodeArgument(path)))) {
+            return fail();
+        }
+
+        const std::size_t cut = path.rfind(Separator);
+        const std::u32string name = cut == std::u32string::npos ? path : path.substr(cut + 1);
+        // A file of several puzzles: the list, until a usable one is chosen
+        // or it is cancelled (the built-in puzzle, as a start without a file).
+        const CollectionChoice choice =
+            ChooseFromCollection(&form1, EncodeArgument(path), Shown(name), Shown(path), true);
+        switch (choice.kind) {
+            case CollectionChoice::Kind::NotCollection:
+                break;
+            case CollectionChoice::Kind::Cancelled:
+                LoadBuiltInPuzzle();
+                OfferSavedMarks(QString());
+                return true;
+            case CollectionChoice::Kind::Failed:
+                return false;
+            case CollectionChoice::Kind::Chosen: {
+                const PuzzleClues& clues = *choice.entry.parsed.clues;
+                if (clues.IsColour()) {
+                    if (!InstallColourPuzzle(form1, clues)) return false;
+                } else if (const std::optional<std::string> failure = InstallClues(clues)) {
+                    ws.ShowMessage(MessageIcon::Error, "Ошибка", *failure);
+                    return false;
+                }
+                form1.SetPuzzleName(choice.name, Shown(path));
+                return true;
+            }
+        }
 
         std::optional<PuzzleClues> colour;
         if (!ReadPuzzleFile(EncodeArgument(path), ReaderWording::StartUp, &colour)) {
@@ -154,8 +187,6 @@ bool LoadFromArgumentText(MainWindow& form1, std::string_view argumentText) {
         }
         if (colour && !InstallColourPuzzle(form1, *colour)) return false;
 
-        const std::size_t cut = path.rfind(Separator);
-        const std::u32string name = cut == std::u32string::npos ? path : path.substr(cut + 1);
         form1.SetPuzzleName(Shown(name), Shown(path));
         // Marks are kept for black and white only.
         if (!colour) OfferSavedMarks(QFile::decodeName(QByteArray::fromStdString(EncodeArgument(path))));

@@ -90,8 +90,8 @@ private slots:
     void places() {
         QCOMPARE(Items(f->window->findChild<QMenu*>("Proga")),
                  (QStringList{"LoadFileCWD Загрузить файл", "OpenOtherFormat Открыть файл другого формата...",
-                              "SavePuzzleAs Сохранить кроссворд как...", "PrintPuzzle Печать...",
-                              "ExportPuzzle Экспорт...", "ExitFromProgram Выход"}));
+                              "CollectionAgain Сборник...", "SavePuzzleAs Сохранить кроссворд как...",
+                              "PrintPuzzle Печать...", "ExportPuzzle Экспорт...", "ExitFromProgram Выход"}));
         // The help for solving by hand follows them (hint_commands_test).
         QCOMPARE(
             Items(f->window->findChild<QMenu*>("Edition")).mid(0, 5),
@@ -99,6 +99,8 @@ private slots:
                          "EditClues Изменить цифры кроссворда...", "DrawPuzzle Нарисовать кроссворд..."}));
         QCOMPARE(f->item("NewPuzzle")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
         for (const char* name : NewItems) QVERIFY(f->item(name)->isEnabled());
+        // Nothing to go back to before a collection has been opened.
+        QVERIFY(!f->item("CollectionAgain")->isEnabled());
     }
 
     // A file of another format replaces the puzzle as a load through the
