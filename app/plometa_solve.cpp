@@ -8,6 +8,11 @@
 //   plometa-solve --grade [FILE]
 //   plometa-solve --to-cwd | --to-non | --to-xml [FILE]
 //
+//   plometa-solve --batch [--complete | --grade] [--limit SECONDS] [--jobs N] FILE...
+//
+// --batch solves every puzzle of every file on worker threads, a line a
+// puzzle (batch/batch.h, docs/batch.md).
+//
 // --to-cwd, --to-non and --to-xml print the puzzle in that format instead of
 // solving it: exit status 0, or 2 with the reader's message on standard
 // error.  A colour puzzle converts to .non and XML; CWD, black and white
@@ -55,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch.h"
 #include "exact/colour_explain.h"
 #include "exact/colour_run.h"
 #include "exact/exact_solver.h"
@@ -136,7 +142,8 @@ struct Options {
 constexpr const char* Usage =
     "usage: plometa-solve [--initial-rules | --complete] [--trace] [FILE]\n"
     "       plometa-solve --explain | --grade [FILE]\n"
-    "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n";
+    "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n"
+    "       plometa-solve --batch [--complete | --grade] [--limit SECONDS] [--jobs N] FILE...\n";
 
 std::optional<Options> ParseArguments(int argc, char** argv, bool& help) {
     Options options;
@@ -406,6 +413,8 @@ int Convert(const Options& options, const MemoryWindowSystem& ws) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Many puzzles on worker threads: a command of its own (batch/batch.h).
+    if (batch::IsBatchCommand(argc, argv)) return batch::RunBatch(argc, argv);
     bool help = false;
     const std::optional<Options> options = ParseArguments(argc, argv, help);
     if (help) {
