@@ -17,6 +17,25 @@ ParsedPuzzle ParseNon(std::string_view text);
 ParsedPuzzle ParseXml(std::string_view text);
 ParsedPuzzle ParseNin(std::string_view text);
 
+// Every <puzzle> of an XML file's <puzzleset>, each read on its own (a bad one
+// gives its message, the others stay usable), with the title and author its
+// elements give even when it is bad.  failure: the file is no XML, declares
+// entities, or holds no puzzle; then there are no entries.
+struct XmlPuzzles {
+    struct Entry {
+        ParsedPuzzle parsed;
+        std::string title;
+        std::string author;
+    };
+    std::vector<Entry> entries;
+    std::string failure;
+};
+XmlPuzzles ParseXmlPuzzles(std::string_view text);
+
+// A parsed colour puzzle checked whole (as ParsePuzzleText checks it); a
+// black-and-white one or a failure passes unchanged.
+ParsedPuzzle CheckColourPuzzle(ParsedPuzzle parsed);
+
 // Helpers the readers share.
 
 // A clue larger than any line is held at this value while it is read (any

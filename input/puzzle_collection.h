@@ -8,6 +8,8 @@
 // entry with its message, and the good ones around it stay readable.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,26 @@ struct PuzzleCollection {
 bool IsCollectionPath(std::string_view path);
 
 // Reads every puzzle of the file at path, whatever its format (a file of one
-// puzzle gives one entry).
+// puzzle gives one entry).  A black-and-white entry is checked as opening it
+// would check it, through the staging copy: call it from one thread at a
+// time (a CWD file is read by its reader, the model put back afterwards).
 PuzzleCollection ReadPuzzleCollection(const std::string& path);
+
+// The same for a file's text already read (the tests and fuzzers); a
+// .nonpack's text may still be gzip-compressed.  A CWD text is not read here.
+PuzzleCollection ParsePuzzleCollectionText(std::string_view text, PuzzleFormat format);
+
+// The largest collection read, before and after inflating: a few thousand
+// puzzles of the largest size in .non or XML take a few megabytes each
+// thousand, and a limit keeps a small .gz from inflating without end.
+constexpr std::size_t kMaxCollectionBytes = std::size_t{64} << 20;
+
+// The text of a collection file of at most kMaxCollectionBytes, inflated when
+// it is gzip-compressed (told by its first bytes, whatever its name).  On
+// failure the message.
+std::optional<std::string> ReadCollectionText(const std::string& path, std::string& text);
+
+// The first puzzle of a .nonpack's text (already inflated).
+ParsedPuzzle ParseFirstOfPack(std::string_view text);
 
 }  // namespace plometa

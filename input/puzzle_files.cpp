@@ -5,6 +5,7 @@
 
 #include "input/file_access.h"
 #include "input/format_readers.h"
+#include "input/puzzle_collection.h"
 #include "input/staging_checks.h"
 #include "model/counted_word.h"
 #include "model/window_system.h"
@@ -154,6 +155,7 @@ std::optional<std::string> ColourFailure(const PuzzleClues& clues) {
 PuzzleFormat FormatForPath(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    if (EndsWithNoCase(path, ".nonpack") || EndsWithNoCase(path, ".nonpack.gz")) return PuzzleFormat::NonPack;
     if (EndsWithNoCase(path, ".non")) return PuzzleFormat::Non;
     if (EndsWithNoCase(path, ".xml") || EndsWithNoCase(path, ".pbn")) return PuzzleFormat::Xml;
     if (EndsWithNoCase(path, ".nin")) return PuzzleFormat::Nin;
@@ -209,9 +211,16 @@ ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format) {
         case PuzzleFormat::Nin:
             parsed = ParseNin(text);
             break;
+        case PuzzleFormat::NonPack:
+            parsed = ParseFirstOfPack(text);
+            break;
         case PuzzleFormat::Cwd:
             return {std::nullopt, "Файлы CWD читает программа чтения CWD."};
     }
+    return CheckColourPuzzle(std::move(parsed));
+}
+
+ParsedPuzzle CheckColourPuzzle(ParsedPuzzle parsed) {
     // A black-and-white puzzle is checked where it is installed; a colour one
     // never is, so it is checked here, whole.
     if (parsed.clues && parsed.clues->IsColour())
@@ -221,7 +230,10 @@ ParsedPuzzle ParsePuzzleText(std::string_view text, PuzzleFormat format) {
 
 ParsedPuzzle ParsePuzzleFile(const std::string& path, PuzzleFormat format) {
     std::string text;
-    if (auto failure = ReadWholeFile(path, kMaxPuzzleFileBytes, text)) return {std::nullopt, *failure};
+    // A pack is read as a collection (larger, perhaps compressed) and gives its first puzzle.
+    if (auto failure = format == PuzzleFormat::NonPack ? ReadCollectionText(path, text)
+                                                       : ReadWholeFile(path, kMaxPuzzleFileBytes, text))
+        return {std::nullopt, *failure};
     return ParsePuzzleText(text, format);
 }
 

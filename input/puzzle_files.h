@@ -20,14 +20,16 @@
 namespace plometa {
 
 enum class PuzzleFormat {
-    Cwd,  // the program's own format (and every name the others do not claim)
-    Non,  // .non: width/height, rows/columns sections, key lines
-    Xml,  // .xml, .pbn: the XML export of a puzzle archive (first puzzle of a puzzleset)
-    Nin,  // .nin: "W H", a line per row, a line per column
+    Cwd,      // the program's own format (and every name the others do not claim)
+    Non,      // .non: width/height, rows/columns sections, key lines
+    Xml,      // .xml, .pbn: the XML export of a puzzle archive (first puzzle of a puzzleset)
+    Nin,      // .nin: "W H", a line per row, a line per column
+    NonPack,  // .nonpack, .nonpack.gz: .non puzzles between lines of "====" (read singly: the first)
 };
 
 // The reader a file goes to, by its extension in any letter case: ".non",
-// ".xml" and ".pbn", ".nin"; every other name (".cwd" among them) is CWD.
+// ".xml" and ".pbn", ".nin", ".nonpack" and ".nonpack.gz"; every other name
+// (".cwd" among them) is CWD.
 PuzzleFormat FormatForPath(std::string_view path);
 
 // The title and attribution of the puzzle installed last: set by every

@@ -1,5 +1,5 @@
 // The XML export of a puzzle archive (.xml, .pbn): the first <puzzle> of a
-// <puzzleset>, its <clues type="rows"> and <clues type="columns">, a <line>
+// <puzzleset> (or every one, for a collection), its <clues type="rows"> and <clues type="columns">, a <line>
 // per row or column holding a <count> per clue, its title and attribution,
 // and the marks of a <solution type="saved"> (a puzzle saved half solved).
 // Colours: a <color name="red" char="r">F00</color> each (3 or 6 hex digits),
@@ -162,10 +162,7 @@ struct XmlReader {
         return std::nullopt;
     }
 
-    Failure Read(const pugi::xml_document& doc, PuzzleClues& clues) {
-        pugi::xml_node puzzle = doc.child("puzzleset").child("puzzle");
-        if (!puzzle) puzzle = doc.child("puzzle");
-        if (!puzzle) return "Ошибка в файле: в файле XML нет кроссворда (элемента <puzzle> в <puzzleset>).";
+    Failure Read(const pugi::xml_document& doc, const pugi::xml_node& puzzle, PuzzleClues& clues) {
         const std::string_view type = puzzle.attribute("type").as_string("grid");
         if (type != "grid")
             return Where(puzzle) +
@@ -266,26 +263,62 @@ struct XmlReader {
     }
 };
 
-}  // namespace
-
-ParsedPuzzle ParseXml(std::string_view text) {
-    pugi::xml_document doc;
+// Loads the document, or says why it cannot be read at all.
+Failure LoadDocument(std::string_view text, pugi::xml_document& doc) {
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype);
     if (!parsed) {
         const int line = LineAt(text, parsed.offset);
-        return {std::nullopt, (line > 0 ? AtFileLine(line) : std::string("Ошибка в файле")) +
-                                  ": это не файл XML или он повреждён."};
+        return (line > 0 ? AtFileLine(line) : std::string("Ошибка в файле")) +
+               ": это не файл XML или он повреждён.";
     }
     for (const pugi::xml_node node : doc.children())
         if (node.type() == pugi::node_doctype && DeclaresEntities(node.value()))
-            return {std::nullopt,
-                    "Ошибка в файле: файл XML объявляет свои сущности (<!ENTITY>). Такие файлы не "
-                    "открываются: через сущности файл может прочитать другие файлы или занять всю память."};
+            return "Ошибка в файле: файл XML объявляет свои сущности (<!ENTITY>). Такие файлы не "
+                   "открываются: через сущности файл может прочитать другие файлы или занять всю память.";
+    return std::nullopt;
+}
+
+constexpr const char* kNoPuzzle =
+    "Ошибка в файле: в файле XML нет кроссворда (элемента <puzzle> в <puzzleset>).";
+
+ParsedPuzzle ParseXmlPuzzle(std::string_view text, const pugi::xml_document& doc,
+                            const pugi::xml_node& puzzle) {
     PuzzleClues clues;
     XmlReader reader{text, {}, {}};
-    if (Failure e = reader.Read(doc, clues)) return {std::nullopt, *e};
+    if (Failure e = reader.Read(doc, puzzle, clues)) return {std::nullopt, *e};
     return {std::move(clues), {}};
+}
+
+}  // namespace
+
+ParsedPuzzle ParseXml(std::string_view text) {
+    pugi::xml_document doc;
+    if (Failure e = LoadDocument(text, doc)) return {std::nullopt, *e};
+    pugi::xml_node puzzle = doc.child("puzzleset").child("puzzle");
+    if (!puzzle) puzzle = doc.child("puzzle");
+    if (!puzzle) return {std::nullopt, kNoPuzzle};
+    return ParseXmlPuzzle(text, doc, puzzle);
+}
+
+XmlPuzzles ParseXmlPuzzles(std::string_view text) {
+    XmlPuzzles out;
+    pugi::xml_document doc;
+    if (Failure e = LoadDocument(text, doc)) {
+        out.failure = *e;
+        return out;
+    }
+    const auto add = [&](const pugi::xml_node& puzzle) {
+        XmlPuzzles::Entry& entry = out.entries.emplace_back();
+        entry.parsed = ParseXmlPuzzle(text, doc, puzzle);
+        // A bad puzzle is still named in a list, as far as its elements say.
+        entry.title = ElementText(puzzle.child("title"));
+        entry.author = ElementText(puzzle.child("author"));
+    };
+    for (const pugi::xml_node puzzle : doc.child("puzzleset").children("puzzle")) add(puzzle);
+    if (out.entries.empty() && doc.child("puzzle")) add(doc.child("puzzle"));
+    if (out.entries.empty()) out.failure = kNoPuzzle;
+    return out;
 }
 
 }  // namespace plometa

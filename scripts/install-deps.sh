@@ -7,7 +7,7 @@ packages=(
     # build
     cmake g++ make pkg-config
     # the XML puzzle reader and the exact solver's conflict-learning stage
-    libpugixml-dev libcadical-dev
+    libpugixml-dev libcadical-dev zlib1g-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # the printed page's SVG export
     qt6-svg-dev
