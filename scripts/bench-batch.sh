@@ -12,6 +12,9 @@
 # the speed-ups; the machine's load average beside them, since a busy
 # machine slows the threads.
 #
+# BENCH_PUZZLES=N times the first N puzzles only (default: all), for a
+# quick look on a busy machine.
+#
 # Exit status: 0 when every way ran; 2 on unusable arguments or a missing
 # set or tool.
 set -u
@@ -35,6 +38,7 @@ for set in "$shared"/tournament/*.solution.txt; do
     python3 "$shared/tools/taai_to_cwd.py" "$shared/tournament/$name.txt" "$set" "$work/$name" >/dev/null || exit 2
 done
 puzzles=("$work"/*/*.cwd)
+[ -n "${BENCH_PUZZLES:-}" ] && puzzles=("${puzzles[@]:0:$BENCH_PUZZLES}")
 echo "puzzles: ${#puzzles[@]} ($(ls "$work" | tr '\n' ' '))"
 
 # timed NAME COMMAND...: wall and processor seconds of the command.
@@ -42,7 +46,8 @@ timed() {
     local name=$1 start end usage
     shift
     start=$(date +%s.%N)
-    usage=$( { /usr/bin/time -f '%U %S' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+    /usr/bin/time -o "$work/time" -f '%U %S' "$@" >/dev/null 2>&1
+    usage=$(tail -n 1 "$work/time")
     end=$(date +%s.%N)
     wall=$(echo "$end - $start" | bc)
     printf '%-22s wall %8.2f s  processor %8.2f s  load %s\n' "$name" "$wall" \
