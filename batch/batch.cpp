@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,9 +25,17 @@
 namespace plometa::batch {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Set by Ctrl+C (SIGINT) and SIGTERM, read by every worker: an atomic, not a
+// volatile sig_atomic_t, which is safe in a handler but a data race across
+// threads.  Lock-free, so a handler may store it.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnBatchInterrupt(int) { interrupted = 1; }
+extern "C" void OnBatchInterrupt(int) {
+    const int savedErrno = errno;  // the thread the signal lands on may be inside a call
+    interrupted.store(true, std::memory_order_relaxed);
+    errno = savedErrno;
+}
 
 enum class Mode { Plain, Complete, Grade };
 
@@ -138,7 +147,7 @@ std::optional<exact::Puzzle> CheckedPuzzle(PuzzleClues clues, std::string& failu
 std::vector<Job> ReadJobs(const Options& options) {
     std::vector<Job> jobs;
     for (const std::string& file : options.files) {
-        if (interrupted != 0) break;
+        if (interrupted.load(std::memory_order_relaxed)) break;
         const PuzzleCollection collection = ReadPuzzleCollection(file);
         if (collection.entries.empty()) {
             Job job;
@@ -179,7 +188,7 @@ public:
                                                                  std::chrono::duration<double>(limit)))
                               : std::nullopt) {}
     bool Poll(const exact::Progress&, const exact::CellView&) override {
-        if (interrupted != 0) return true;
+        if (interrupted.load(std::memory_order_relaxed)) return true;
         // The clock is read once in 64 polls: a poll comes with every line.
         if (!deadline_ || (++polls_ & 63) != 0) return false;
         timedOut_ = timedOut_ || Clock::now() >= *deadline_;
@@ -279,7 +288,7 @@ std::string Prefix(const Job& job) {
 void Work(const std::vector<Job>& jobs, std::atomic<std::size_t>& next, const Options& options,
           Printer& printer) {
     for (;;) {
-        if (interrupted != 0) return;
+        if (interrupted.load(std::memory_order_relaxed)) return;
         const std::size_t i = next.fetch_add(1);
         if (i >= jobs.size()) return;
         const Job& job = jobs[i];
@@ -340,7 +349,7 @@ int RunBatch(int argc, char** argv) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const bool wasInterrupted = interrupted != 0;
+    const bool wasInterrupted = interrupted.load();
     const std::string summary = printer.Summary(wall, wasInterrupted);
     std::fwrite(summary.data(), 1, summary.size(), stdout);
     std::fflush(stdout);
