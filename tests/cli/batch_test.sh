@@ -74,6 +74,18 @@ check "bad: the missing file's message" has_line "$work/missing.cwd" error messa
 check "bad: the bad puzzle's message" has_line "$work/totals.cwd" error message
 check "bad: the summary" grep -qP "^summary\tpuzzles 3\tunique 1\tmultiple 0\tnone 0\tstopped 0\terror 2\t" "$work/out"
 
+# Collections: a line for each of their puzzles, numbered in file order, a
+# bad puzzle's message on its own line and the good ones around it solved.
+if [ -d "$data/collections" ]; then
+    run --batch --jobs 2 "$data/collections/three.xml" "$data/collections/four.nonpack.gz"
+    check "collections: exit 1" test "$status" -eq 1
+    check "collections: the lines" test "$(awk -F '\t' -v OFS='\t' '$1 != "summary" { n = split($1, p, "/"); print p[n], $2, $3, $4, $5 }' "$work/out" | sort)" = \
+        "$(printf '%s\n' $'four.nonpack.gz\t1\tКрест\t5x5\tunique' $'four.nonpack.gz\t2\tРамка\t5x5\tunique' \
+            $'four.nonpack.gz\t3\tФлаг\t5x5\tunique' $'four.nonpack.gz\t4\t\t\terror' \
+            $'three.xml\t1\tКрест\t5x5\tunique' $'three.xml\t2\tЛишнее\t5x5\terror' $'three.xml\t3\tРамка & угол\t5x5\tunique' | sort)"
+    check "collections: whole lines" whole_lines 7
+fi
+
 # Unusable arguments: exit 2 with the usage, nothing on standard output.
 bad_arguments=(
     "--batch"
