@@ -14,6 +14,11 @@
 // any of the forms above, takes the N-th (from 1) instead of the first; a
 // number beyond the file's puzzles: exit 2, the reason on standard error.
 //
+//   plometa-solve --batch [--complete | --grade] [--limit SECONDS] [--jobs N] FILE...
+//
+// --batch solves every puzzle of every file on worker threads, a line a
+// puzzle (batch/batch.h, docs/batch.md).
+//
 // --to-cwd, --to-non and --to-xml print the puzzle in that format instead of
 // solving it: exit status 0, or 2 with the reader's message on standard
 // error.  A colour puzzle converts to .non and XML; CWD, black and white
@@ -62,6 +67,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch.h"
 #include "exact/colour_explain.h"
 #include "exact/colour_run.h"
 #include "exact/exact_solver.h"
@@ -148,7 +154,8 @@ constexpr const char* Usage =
     "       plometa-solve --explain | --grade [FILE]\n"
     "       plometa-solve --to-cwd | --to-non | --to-xml [FILE]\n"
     "       plometa-solve --list FILE\n"
-    "       (--index N with any form but --list: the N-th puzzle of a collection)\n";
+    "       plometa-solve --batch [--complete | --grade] [--limit SECONDS] [--jobs N] FILE...\n"
+    "       (--index N with any form but --list and --batch: the N-th puzzle of a collection)\n";
 
 // The number after --index: a whole number from 1.
 bool ParseIndex(std::string_view text, std::optional<int>& index) {
@@ -446,6 +453,8 @@ int Convert(const Options& options, const MemoryWindowSystem& ws) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Many puzzles on worker threads: a command of its own (batch/batch.h).
+    if (batch::IsBatchCommand(argc, argv)) return batch::RunBatch(argc, argv);
     bool help = false;
     const std::optional<Options> options = ParseArguments(argc, argv, help);
     if (help) {
