@@ -100,6 +100,29 @@ struct ColourExplainer::State {
         return slot.fits;
     }
 
+    // Whether a probe that failed from the last probing's cells, leaving
+    // trail, fails from the cells now (work equal to grid): its cells,
+    // narrowed to what the grid now allows, leave every cell a colour, and
+    // the changed lines it read, with its cells on them, are possible and
+    // settled.
+    bool StillFails(const probing::ProbeRecords<ColourSet>::Trail& probe,
+                    const probing::ProbeRecords<ColourSet>::LineSet& lines) {
+        bool fails = true;
+        for (const auto& [index, value] : probe) {
+            const ColourSet both = grid[std::size_t(index)] & value;
+            fails = fails && both != 0;
+            work[std::size_t(index)] = both;
+        }
+        for (int line = 0; fails && line < LineCount(); ++line) {
+            if (!probing::ProbeRecords<ColourSet>::Has(lines, line)) continue;
+            const ColourSet* in = nullptr;
+            const ColourSet* out = nullptr;
+            fails = SolveLine(work, line, in, out) && std::equal(in, in + Length(line), out);
+        }
+        for (const auto& cell : probe) work[std::size_t(cell.first)] = grid[std::size_t(cell.first)];
+        return fails;
+    }
+
     // Sets a cell of the working copy, remembering it and queueing its lines.
     void SetWork(int index, ColourSet value) {
         work[std::size_t(index)] = value;
@@ -187,8 +210,9 @@ ColourStep ColourExplainer::Next(const Puzzle& puzzle, const ColourGrid& cells) 
     // the cell.
     bool complete = true;
     s.work = s.grid;
-    s.records.Update(s.grid, s.rows, s.cols,
-                     [](ColourSet then, ColourSet now) { return (now & ~then) == 0; });
+    s.records.Update(
+        s.grid, s.rows, s.cols, [](ColourSet then, ColourSet now) { return (now & ~then) == 0; },
+        [&](const auto& trail, const auto& lines) { return s.StillFails(trail, lines); });
     for (int index = 0; index < s.rows * s.cols; ++index) {
         const ColourSet set = s.grid[std::size_t(index)];
         if (Decided(set)) continue;
@@ -201,7 +225,7 @@ ColourStep ColourExplainer::Next(const Puzzle& puzzle, const ColourGrid& cells) 
             s.SetWork(index, ColourBit(assumed));
             const int impossible = s.Propagate();
             if (impossible < 0) {
-                s.records.RecordFailure(s.trail, s.rows, s.cols, [&](int i) {
+                s.records.RecordFailure(s.trail, s.work, s.rows, s.cols, [&](int i) {
                     const ColourSet set = s.work[std::size_t(i)];
                     return Decided(set) ? long(i) * s.Values() + ColourOf(set) : -1L;
                 });

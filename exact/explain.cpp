@@ -156,6 +156,7 @@ i16 ModelValue(std::uint8_t cell) {
 }  // namespace
 
 struct Explainer::State {
+    using Records = probing::ProbeRecords<std::uint8_t>;
     // The puzzle as read: line i < rows is row i + 1, the others columns.
     int rows = 0;
     int cols = 0;
@@ -296,6 +297,27 @@ struct Explainer::State {
         return slot.fits;
     }
 
+    // Whether a probe that failed from the last probing's cells, leaving
+    // trail, fails from the cells now (work equal to grid): its cells agree
+    // with them, and the changed lines it read, with its cells on them, are
+    // possible and settled.
+    bool StillFails(const Records::Trail& probe, const Records::LineSet& lines) {
+        bool fails = true;
+        for (const auto& [index, value] : probe) {
+            const std::uint8_t now = grid[std::size_t(index)];
+            fails = fails && (now == CellUnknown || now == value);
+            work[std::size_t(index)] = value;
+        }
+        for (int line = 0; fails && line < LineCount(); ++line) {
+            if (!Records::Has(lines, line)) continue;
+            LineState in;
+            LineState out;
+            fails = SolveLine(work, line, in, out) && out == in;
+        }
+        for (const auto& cell : probe) work[std::size_t(cell.first)] = grid[std::size_t(cell.first)];
+        return fails;
+    }
+
     // Sets a cell of the working copy, remembering it and queueing its lines.
     void SetWork(int index, std::uint8_t value) {
         work[std::size_t(index)] = value;
@@ -426,8 +448,11 @@ Step Explainer::NextOf(const Source& source, const GridTable& cells) {
     // makes a line impossible decides its cell the other way.
     bool complete = true;
     s.work = s.grid;
-    s.records.Update(s.grid, s.rows, s.cols,
-                     [](std::uint8_t then, std::uint8_t) { return then == CellUnknown; });
+    s.records.Update(
+        s.grid, s.rows, s.cols, [](std::uint8_t then, std::uint8_t) { return then == CellUnknown; },
+        [&](const State::Records::Trail& trail, const State::Records::LineSet& lines) {
+            return s.StillFails(trail, lines);
+        });
     for (int index = 0; index < s.rows * s.cols; ++index) {
         if (s.grid[std::size_t(index)] != CellUnknown) continue;
         complete = false;
@@ -436,7 +461,7 @@ Step Explainer::NextOf(const Source& source, const GridTable& cells) {
             s.SetWork(index, assumed);
             const int impossible = s.Propagate();
             if (impossible < 0) {
-                s.records.RecordFailure(s.trail, s.rows, s.cols, [&](int i) {
+                s.records.RecordFailure(s.trail, s.work, s.rows, s.cols, [&](int i) {
                     return long(i) * 2 + (s.work[std::size_t(i)] == CellCrossed ? 1 : 0);
                 });
             }

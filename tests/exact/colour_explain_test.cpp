@@ -347,6 +347,43 @@ TEST(ColourExplain, StepsNeverRemoveAColourOfASolution) {
     for (int kind = 0; kind < 4; ++kind) EXPECT_GT(kinds[kind], 0) << "kind " << kind;
 }
 
+// One explainer kept along a walk keeps what its probes found while the
+// cells only narrow: by its steps, and now and then by some cells narrowed
+// towards the picture besides (several lines at once, some against what a
+// kept probe's line logic had assumed).  Every step equals a fresh
+// explainer's from the same cells.
+TEST(ColourExplain, KeptProbesAgreeWithAFreshExplainer) {
+    std::mt19937 random(27);
+    int probes = 0;
+    for (int round = 0; round < 160; ++round) {
+        const int rows = 6 + int(random() % 7), cols = 6 + int(random() % 7);
+        const int colours = 1 + int(random() % 3);
+        const std::vector<Cells> picture = RandomPicture(random, rows, cols, colours, 2);
+        const Puzzle puzzle = PuzzleOf(picture, picture, colours);
+        const bool marks = round % 2 == 1;
+        exact::ColourExplainer explainer;
+        ColourGrid cells = exact::FullColourGrid(puzzle);
+        for (int n = 0;; ++n) {
+            if (marks && random() % 4 == 0) {
+                for (int extra = 0; extra < 3; ++extra) {
+                    const std::size_t i = random() % cells.size();
+                    const ColourSet keep = exact::ColourBit(At(picture, int(i) / cols, int(i) % cols));
+                    cells[i] = (cells[i] & ColourSet(random())) | keep;
+                }
+            }
+            const ColourStep step = explainer.Next(puzzle, cells);
+            exact::ColourExplainer fresh;
+            ASSERT_EQ(exact::ColourStepLine(step, Letters),
+                      exact::ColourStepLine(fresh.Next(puzzle, cells), Letters))
+                << "round " << round << " step " << n;
+            if (step.kind != ColourStep::Kind::Line && step.kind != ColourStep::Kind::Probe) break;
+            probes += step.kind == ColourStep::Kind::Probe ? 1 : 0;
+            exact::ApplyColourStep(puzzle, step, cells);
+        }
+    }
+    EXPECT_GT(probes, 60);
+}
+
 TEST(ColourExplain, WalkAndGrade) {
     // The mushroom of the README: line steps alone.
     const std::vector<Cells> mushroom =

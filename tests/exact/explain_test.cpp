@@ -450,5 +450,46 @@ TEST_F(ExplainTest, RandomPartsOfSolutions) {
     }
 }
 
+// One explainer kept along a walk keeps what its probes found while the
+// cells only narrow: by its steps, and now and then by cells of the solution
+// marked besides (several lines changed at once, some of them against what a
+// kept probe's line logic had assumed).  On random pictures, most of which
+// need probes, every step equals a fresh explainer's from the same cells.
+TEST_F(ExplainTest, KeptProbesAgreeWithAFreshExplainer) {
+    std::mt19937 random(27);
+    int probes = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int rows = 8 + int(random() % 8);
+        const int cols = 8 + int(random() % 8);
+        const double density = std::uniform_real_distribution<double>(0.35, 0.65)(random);
+        Picture picture(std::size_t(rows), std::string(std::size_t(cols), 'x'));
+        for (std::string& row : picture) {
+            for (char& cell : row)
+                cell = std::uniform_real_distribution<double>(0.0, 1.0)(random) < density ? '#' : 'x';
+        }
+        LoadPicture(picture);
+        const bool marks = round % 2 == 1;
+        exact::Explainer explainer;
+        GridTable cells{};
+        for (int n = 0;; ++n) {
+            if (marks && random() % 4 == 0) {
+                for (int extra = 0; extra < 3; ++extra) {
+                    const int r = int(random() % unsigned(rows));
+                    const int c = int(random() % unsigned(cols));
+                    cells(c + 1, r + 1) = picture[std::size_t(r)][std::size_t(c)] == '#' ? Filled : Crossed;
+                }
+            }
+            const Step step = explainer.Next(Model, cells);
+            exact::Explainer fresh;
+            ASSERT_EQ(Describe(step), Describe(fresh.Next(Model, cells)))
+                << "round " << round << " step " << n;
+            if (step.kind != Step::Kind::Line && step.kind != Step::Kind::Probe) break;
+            probes += step.kind == Step::Kind::Probe ? 1 : 0;
+            exact::ApplyStep(step, cells);
+        }
+    }
+    EXPECT_GT(probes, 30);
+}
+
 }  // namespace
 }  // namespace plometa::testing
