@@ -281,7 +281,7 @@ private:
 std::string Prefix(const Job& job) {
     std::string line = Field(job.file) + "\t" + (job.index > 0 ? std::to_string(job.index) : "-") + "\t" +
                        Field(job.title) + "\t";
-    if (job.rows > 0) line += std::to_string(job.cols) + "x" + std::to_string(job.rows);
+    if (job.rows > 0) line += std::to_string(job.rows) + "x" + std::to_string(job.cols);
     return line + "\t";
 }
 
