@@ -174,11 +174,13 @@ std::vector<Job> ReadJobs(const Options& options) {
     return jobs;
 }
 
-double ThreadSeconds() {
+double ClockSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+double ThreadSeconds() { return ClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // Stops a puzzle at Ctrl+C or when its time is up.
 class LimitListener : public exact::Listener {
@@ -249,15 +251,13 @@ public:
             if (name == answer) ++count;
         }
     }
-    void AddSeconds(double seconds) {
-        const std::lock_guard lock(mutex_);
-        processor_ += seconds;
-    }
     // "summary" and the counts, the times, and whether Ctrl+C cut it short.
-    std::string Summary(double wall, bool wasInterrupted) const {
+    // The processor time is the whole process's: the puzzles' threads, the
+    // SAT stage's helper threads they wait on, and the reading.
+    std::string Summary(double wall, double processor, bool wasInterrupted) const {
         const std::lock_guard lock(mutex_);
         char times[96];
-        std::snprintf(times, sizeof times, "\twall %.3f\tprocessor %.3f", wall, processor_);
+        std::snprintf(times, sizeof times, "\twall %.3f\tprocessor %.3f", wall, processor);
         std::string line = "summary\tpuzzles " + std::to_string(puzzles_);
         for (const auto& [name, count] : counts_)
             line += "\t" + std::string(name) + " " + std::to_string(count);
@@ -275,7 +275,6 @@ private:
     int puzzles_ = 0;
     std::pair<std::string_view, int> counts_[5] = {
         {"unique", 0}, {"multiple", 0}, {"none", 0}, {"stopped", 0}, {"error", 0}};
-    double processor_ = 0;
 };
 
 std::string Prefix(const Job& job) {
@@ -303,7 +302,6 @@ void Work(const std::vector<Job>& jobs, std::atomic<std::size_t>& next, const Op
         const double start = ThreadSeconds();
         const Outcome outcome = Solve(*job.puzzle, options);
         const double seconds = ThreadSeconds() - start;
-        printer.AddSeconds(seconds);
         const char* answer = exact::AnswerText(outcome.answer);
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", seconds);
@@ -350,7 +348,7 @@ int RunBatch(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const bool wasInterrupted = interrupted.load();
-    const std::string summary = printer.Summary(wall, wasInterrupted);
+    const std::string summary = printer.Summary(wall, ClockSeconds(CLOCK_PROCESS_CPUTIME_ID), wasInterrupted);
     std::fwrite(summary.data(), 1, summary.size(), stdout);
     std::fflush(stdout);
     if (wasInterrupted) return 130;
